@@ -1,0 +1,21 @@
+# add_subdirectories_present(dir...): adds each listed folder that holds a
+# CMakeLists.txt. Folders are listed explicitly so the tree stays readable;
+# a folder that is not there yet is simply passed over.
+function(add_subdirectories_present)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# add_unit_test(name SOURCES... LIBRARIES...): a GoogleTest executable whose
+# cases are registered with CTest one by one.
+function(add_unit_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()

@@ -1,0 +1,41 @@
+# Shared by run.sh and test.sh: installs the Debian packages the project needs
+# (only those missing, so a second run is quiet) and builds one configuration.
+
+# Everything a build, a run, a test or a benchmark needs.
+readonly PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wqy-microhei
+  clang libclang-rt-14-dev
+  nginx-light libcurl4-openssl-dev nlohmann-json3-dev
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  local missing=() package
+  for package in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# build DIR CMAKE-OPTIONS...: configures (once) and builds; prints the
+# compiler's output only when the build fails.
+build() {
+  local dir=$1
+  shift
+  local log="$dir/build.log"
+  mkdir -p "$dir"
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
+  fi
+  cmake --build "$dir" --parallel "$(nproc)" >"$log" 2>&1 || { cat "$log"; return 1; }
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what the program needs, builds it and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+install_packages
+build build/release -DCMAKE_BUILD_TYPE=Release -DVORMELIS_TESTS=OFF -DVORMELIS_BENCHMARKS=OFF
+if [ ! -x build/release/app/vormelis ]; then
+  echo "The window is not built yet: only the text layer exists (see scripts/test.sh)."
+  exit 0
+fi
+exec build/release/app/vormelis "$@"
