@@ -215,6 +215,13 @@ std::string Narrow(std::u16string_view text) {
   return narrow;
 }
 
+std::string Gbk(std::u16string_view text) {
+  thread_local IconvConverter to_gbk("CP936", kUtf16);
+  std::string bytes;
+  NarrowRun(to_gbk, text, bytes);
+  return bytes;
+}
+
 std::string DecimalText(std::int32_t value) {
   char digits[12];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);

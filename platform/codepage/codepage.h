@@ -45,6 +45,11 @@ std::u16string Widen(std::string_view text);
 // std::bad_alloc.
 std::string Narrow(std::u16string_view text);
 
+// Returns the code page 936 bytes of one of the program's own texts. Its
+// literals are stored in 936 whatever code page is in force, so messages and
+// markers keep their bytes when a test selects another code page.
+std::string Gbk(std::u16string_view text);
+
 // Returns the decimal text of the value: "-" for a negative value, digits, no
 // leading zeros, independent of the locale.
 std::string DecimalText(std::int32_t value);

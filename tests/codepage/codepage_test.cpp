@@ -83,6 +83,7 @@ TEST_F(CodePageTest, CharactersTheCodePageLacksBecomeQuestionMarks) {
 
 TEST_F(CodePageTest, WindowsLatinCodePageConverts) {
   SetCodePage(1252);
+  EXPECT_EQ(Gbk(u"共为您采集到"), kCollected);  // the program's own texts stay 936
   EXPECT_EQ(Widen("caf\xE9 \x80"), u"café €");
   EXPECT_EQ(Narrow(u"café 中"), "caf\xE9 ?");
 }
