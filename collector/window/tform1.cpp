@@ -64,6 +64,8 @@ void TForm1::N4Click(QObject* /*sender*/) {
                   QString::fromStdU16String(codepage::Widen(codepage::Gbk(u"联系软件作者"))),
                   QString::fromStdU16String(codepage::Widen(text)), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
   box.setWindowModality(Qt::WindowModal);
   box.exec();
 }

@@ -133,7 +133,8 @@ class PopupWatcher : public QObject {
   }
 
   struct SeenMenu {
-    QPointer<QMenu> menu;
+    QPointer<QMenu> menu;  // null again once a menu that deletes itself has closed
+    QString name;
     QStringList lines;
     QPoint position;
   };
@@ -143,7 +144,7 @@ class PopupWatcher : public QObject {
   void Poll() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr || !menu->isVisible()) return;
-    SeenMenu seen{menu, {}, menu->pos()};
+    SeenMenu seen{menu, menu->objectName(), {}, menu->pos()};
     QAction* chosen = nullptr;
     for (QAction* action : menu->actions()) {
       seen.lines << (action->isSeparator() ? QStringLiteral("-") : action->text());
