@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QWidget>
 #include <exception>
 
@@ -26,6 +27,8 @@ constexpr char kUnknownFailure[] = "Unknown exception";
 }  // namespace
 
 Application::Application(std::string title) : title_(std::move(title)) {
+  // The program ends when its main loop ends, not when Qt sees no window left.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setApplicationName(QString::fromStdU16String(codepage::Widen(title_)));
 }
 

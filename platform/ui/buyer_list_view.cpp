@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "ui/buyer_list_model.h"
-#include "ui/selection_mark_delegate.h"
 
 namespace ui {
 namespace {
@@ -17,8 +16,7 @@ BuyerListView::BuyerListView(QWidget* parent)
     : QTableView(parent), model_(new BuyerListModel(this)) {
   setModel(model_);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setItemDelegate(new SelectionMarkDelegate(this));
+  setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   setSortingEnabled(false);
   setWordWrap(false);
@@ -52,6 +50,24 @@ QStringList BuyerListView::ColumnWidths() const { return column_widths_; }
 void BuyerListView::SetColumnWidths(const QStringList& widths) {
   column_widths_ = widths;
   ApplyColumnWidths();
+}
+
+void BuyerListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (current.isValid() && current.column() != 0) {
+    setCurrentIndex(current.siblingAtColumn(0));
+    return;
+  }
+  QTableView::currentChanged(current, previous);
+}
+
+void BuyerListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  const int row = rowAt(rect.normalized().top());
+  if (row < 0) {
+    QTableView::setSelection(rect, command);
+    return;
+  }
+  const QModelIndex first = model_->index(row, 0);
+  selectionModel()->select(first, command);
 }
 
 void BuyerListView::ApplyColumnWidths() {

@@ -31,6 +31,12 @@ class BuyerListView : public QTableView {
   QStringList ColumnWidths() const;
   void SetColumnWidths(const QStringList& widths);
 
+ protected:
+  // A row is chosen as a whole and marked in its first column only: the
+  // current index and the selection both stay in that column.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+
  private:
   void ApplyColumnWidths();
 

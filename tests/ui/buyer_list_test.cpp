@@ -143,12 +143,19 @@ TEST_F(BuyerListViewTest, F2EditsTheCaptionOnly) {
 
   // The other columns open no editor.
   for (int column : {1, 2}) {
-    view_.selectionModel()->setCurrentIndex(view_.model()->index(2, column),
-                                            QItemSelectionModel::NoUpdate);
-    QTest::keyClick(&view_, Qt::Key_F2);
+    view_.edit(view_.model()->index(2, column));
     EXPECT_EQ(OpenEditor(), nullptr) << column;
   }
   EXPECT_EQ(Captions(), (std::vector<std::string>{"300", codepage::Gbk(u"王五"), "200"}));
+}
+
+TEST_F(BuyerListViewTest, ClickInAnyColumnChoosesTheRowMarkedInItsFirstColumn) {
+  const QModelIndex third = view_.model()->index(2, 2);
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, view_.visualRect(third).center());
+  EXPECT_EQ(view_.currentIndex(), view_.model()->index(2, 0));
+  EXPECT_EQ(view_.selectionModel()->selectedIndexes(), QModelIndexList{view_.model()->index(2, 0)});
+  QTest::keyClick(&view_, Qt::Key_Up);
+  EXPECT_EQ(view_.selectionModel()->selectedIndexes(), QModelIndexList{view_.model()->index(1, 0)});
 }
 
 TEST_F(BuyerListViewTest, CancelledEditChangesNothing) {
