@@ -60,6 +60,9 @@ class TForm1 : public QMainWindow {
   // Exports the buyer list.
   void N3Click(QObject* sender);
 
+  // The host the collection asks for review pages.
+  const std::string& rating_service() const { return rating_service_; }
+
  private:
   // Binds a menu item to its handler through the dispatcher.
   void Bind(QAction* item, void (TForm1::*handler)(QObject*));
