@@ -6,8 +6,4 @@ source scripts/common.sh
 
 install_packages
 build build/release -DCMAKE_BUILD_TYPE=Release -DVORMELIS_TESTS=OFF -DVORMELIS_BENCHMARKS=OFF
-if [ ! -x build/release/app/vormelis ]; then
-  echo "The window is not built yet: only the text layer exists (see scripts/test.sh)."
-  exit 0
-fi
 exec build/release/app/vormelis "$@"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+#include <QTableView>
+
+#include "ports/buyer_list.h"
+
+namespace ui {
+
+class BuyerListModel;
+
+// The buyer list in report view: column headers, one row per buyer, single
+// selection marked in the first column, no sorting, and in-place editing of
+// the first column only (a click on the selected caption, or F2). The column
+// titles and widths are set from the form description.
+class BuyerListView : public QTableView {
+  Q_OBJECT
+  Q_PROPERTY(QStringList columnTitles READ ColumnTitles WRITE SetColumnTitles)
+  Q_PROPERTY(QStringList columnWidths READ ColumnWidths WRITE SetColumnWidths)
+
+ public:
+  explicit BuyerListView(QWidget* parent = nullptr);
+
+  // The rows, as the run fills them and the export reads them.
+  collector::BuyerList& Items();
+  const collector::BuyerList& Items() const;
+
+  QStringList ColumnTitles() const;
+  void SetColumnTitles(const QStringList& titles);
+  // Widths in pixels, as decimal texts, column by column.
+  QStringList ColumnWidths() const;
+  void SetColumnWidths(const QStringList& widths);
+
+ protected:
+  // A row is chosen as a whole and marked in its first column only: the
+  // current index and the selection both stay in that column.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+
+ private:
+  void ApplyColumnWidths();
+
+  BuyerListModel* model_;
+  QStringList column_widths_;
+};
+
+}  // namespace ui

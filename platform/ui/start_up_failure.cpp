@@ -1,0 +1,45 @@
+#include "ui/start_up_failure.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <iostream>
+
+#include "codepage/codepage.h"
+#include "failure/failure.h"
+
+namespace ui {
+namespace {
+
+constexpr char kCaption[] = "Application Error";
+constexpr char kDefaultKind[] = "Exception";
+
+}  // namespace
+
+std::string StartUpFailureText(const std::string& kind, const std::string& module,
+                               const void* place, std::string message) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", place);
+  if (!message.empty() && message.back() != '.') message += '.';
+  return "Exception " + kind + " in module " + module + " at " + address + ".\n" + message + "\n";
+}
+
+[[gnu::noinline]] void ShowStartUpFailure(const std::exception& failure,
+                                          const std::string& module) {
+  const auto* known = dynamic_cast<const platform::Failure*>(&failure);
+  const std::string text = StartUpFailureText(
+      known != nullptr ? known->kind() : kDefaultKind, module, __builtin_return_address(0),
+      known != nullptr ? known->message() : std::string(failure.what()));
+  if (QApplication::instance() == nullptr) {
+    // Nothing can be shown before the application object exists.
+    std::cerr << kCaption << ": " << text;
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, kCaption, QString::fromStdU16String(codepage::Widen(text)),
+                  QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace ui

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <stdexcept>
+
+#include "codepage/codepage.h"
+#include "qt_test_support.h"
+#include "ui/buyer_list_model.h"
+#include "ui/buyer_list_view.h"
+
+namespace ui {
+namespace {
+
+using ui_test::Shown;
+
+const QStringList kTitles = {QStringLiteral(u"用户ID"), QStringLiteral(u"淘宝用户名"),
+                             QStringLiteral(u"用户信用")};
+
+void AddBuyer(collector::BuyerList& list, const std::string& id, const std::string& nick,
+              const std::string& rank) {
+  const std::size_t row = list.Append();
+  list.SetCaption(row, id);
+  list.AddSubItem(row, nick);
+  list.AddSubItem(row, rank);
+}
+
+TEST(BuyerListModelTest, ListOperationsKeepTheModelConsistent) {
+  BuyerListModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.SetColumnTitles(kTitles);
+
+  EXPECT_EQ(model.Append(), 0u);
+  EXPECT_EQ(model.Row(0).caption, "");
+  EXPECT_TRUE(model.Row(0).sub_items.empty());
+  model.SetCaption(0, "123456");
+  model.AddSubItem(0, codepage::Gbk(u"小明"));
+  EXPECT_EQ(model.Append(), 1u);
+  model.SetCaption(1, "789");  // a row without sub-items shows empty cells
+
+  EXPECT_EQ(model.Count(), 2u);
+  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.columnCount(), 3);
+  EXPECT_EQ(model.index(0, 0).data().toString(), "123456");
+  EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral(u"小明"));
+  EXPECT_EQ(model.index(0, 2).data().toString(), "");
+  EXPECT_EQ(model.index(1, 1).data().toString(), "");
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), kTitles[1]);
+
+  model.Clear();
+  EXPECT_EQ(model.Count(), 0u);
+  model.Clear();
+  EXPECT_EQ(model.Append(), 0u);
+}
+
+TEST(BuyerListModelTest, RowPastTheEndThrowsInsteadOfReadingPastTheList) {
+  BuyerListModel model;
+  EXPECT_THROW(model.Row(0), std::out_of_range);
+  EXPECT_THROW(model.SetCaption(0, "1"), std::out_of_range);
+  EXPECT_THROW(model.AddSubItem(3, "1"), std::out_of_range);
+}
+
+TEST(BuyerListModelTest, OnlyTheFirstColumnIsEditedAndTheEditIsNarrowed) {
+  BuyerListModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.SetColumnTitles(kTitles);
+  AddBuyer(model, "1", "nick", "5");
+
+  EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+
+  EXPECT_FALSE(model.setData(model.index(0, 1), "other"));
+  EXPECT_EQ(model.Row(0).sub_items[0], "nick");
+
+  // A character code page 936 lacks becomes "?"; the rest keeps its bytes.
+  EXPECT_TRUE(model.setData(model.index(0, 0), QStringLiteral(u"李四\u0E01")));
+  EXPECT_EQ(model.Row(0).caption, codepage::Gbk(u"李四") + "?");
+  EXPECT_EQ(model.index(0, 0).data().toString(), Shown(u"李四") + "?");
+}
+
+// The list as the window shows it, with three buyers in collection order.
+class BuyerListViewTest : public ::testing::Test {
+ protected:
+  BuyerListViewTest() {
+    view_.SetColumnWidths({"80", "120", "100"});
+    view_.SetColumnTitles(kTitles);
+    view_.setGeometry(0, 0, 313, 321);
+    AddBuyer(view_.Items(), "300", "c", "1");
+    AddBuyer(view_.Items(), "100", "a", "2");
+    AddBuyer(view_.Items(), "200", "b", "3");
+    view_.show();
+    view_.activateWindow();
+    view_.setFocus();
+  }
+
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (std::size_t row = 0; row < view_.Items().Count(); ++row) {
+      captions.push_back(view_.Items().Row(row).caption);
+    }
+    return captions;
+  }
+
+  // The in-place editor that is open, if any.
+  QLineEdit* OpenEditor() const {
+    for (QLineEdit* editor : view_.findChildren<QLineEdit*>()) {
+      if (editor->isVisible()) return editor;
+    }
+    return nullptr;
+  }
+
+  BuyerListView view_;
+};
+
+TEST_F(BuyerListViewTest, WidthsGivenBeforeTitlesStillApply) {
+  EXPECT_EQ(view_.columnWidth(0), 80);
+  EXPECT_EQ(view_.columnWidth(1), 120);
+  EXPECT_EQ(view_.columnWidth(2), 100);
+}
+
+TEST_F(BuyerListViewTest, HeaderClickKeepsTheOrderAndSelectsNothing) {
+  QHeaderView* header = view_.horizontalHeader();
+  for (int column = 0; column < 3; ++column) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+  }
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"300", "100", "200"}));
+  EXPECT_FALSE(view_.selectionModel()->hasSelection());
+}
+
+TEST_F(BuyerListViewTest, F2EditsTheCaptionOnly) {
+  view_.setCurrentIndex(view_.model()->index(1, 0));
+  QTest::keyClick(&view_, Qt::Key_F2);
+  QLineEdit* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral(u"王五"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the edit is committed from a queued call
+  EXPECT_EQ(view_.Items().Row(1).caption, codepage::Gbk(u"王五"));
+  EXPECT_EQ(view_.Items().Row(1).sub_items, (std::vector<std::string>{"a", "2"}));
+
+  // The other columns open no editor.
+  for (int column : {1, 2}) {
+    view_.edit(view_.model()->index(2, column));
+    EXPECT_EQ(OpenEditor(), nullptr) << column;
+  }
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"300", codepage::Gbk(u"王五"), "200"}));
+}
+
+TEST_F(BuyerListViewTest, ClickInAnyColumnChoosesTheRowMarkedInItsFirstColumn) {
+  const QModelIndex third = view_.model()->index(2, 2);
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, view_.visualRect(third).center());
+  EXPECT_EQ(view_.currentIndex(), view_.model()->index(2, 0));
+  EXPECT_EQ(view_.selectionModel()->selectedIndexes(), QModelIndexList{view_.model()->index(2, 0)});
+  QTest::keyClick(&view_, Qt::Key_Up);
+  EXPECT_EQ(view_.selectionModel()->selectedIndexes(), QModelIndexList{view_.model()->index(1, 0)});
+}
+
+TEST_F(BuyerListViewTest, CancelledEditChangesNothing) {
+  view_.setCurrentIndex(view_.model()->index(0, 0));
+  QTest::keyClick(&view_, Qt::Key_F2);
+  QLineEdit* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "999");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_.Items().Row(0).caption, "300");
+}
+
+}  // namespace
+}  // namespace ui

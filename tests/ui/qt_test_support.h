@@ -1,0 +1,178 @@
+#pragma once
+
+// Helpers for tests that drive real widgets offscreen: one QApplication for
+// the whole test program, an answerer for message boxes and a watcher for
+// pop-up menus. Both poll on a timer, so they act inside the modal loop of
+// the box or menu they answer, as a user would.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "codepage/codepage.h"
+
+namespace ui_test {
+
+// How long a helper waits for a box or menu before a test gives up.
+inline constexpr int kWaitMilliseconds = 5000;
+inline constexpr int kPollMilliseconds = 5;
+
+// Creates the QApplication before the first test and destroys it after the
+// last, inside main, so nothing Qt owns outlives it.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    codepage::SetCodePage(codepage::kDefaultCodePage);
+    application_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { application_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> application_;
+};
+
+inline ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Returns the UTF-16 text of one of the program's own literals, as a box
+// shows it.
+inline QString Shown(std::u16string_view text) {
+  return QString::fromStdU16String(codepage::Widen(codepage::Gbk(text)));
+}
+
+// What one message box showed when it was answered.
+struct SeenBox {
+  QString title;
+  QString text;
+  Qt::TextFormat text_format = Qt::AutoText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int button_count = 0;
+  bool ok_is_default = false;
+  bool ok_is_escape = false;
+  Qt::WindowModality modality = Qt::NonModal;
+  QWidget* parent = nullptr;
+  QRect frame;
+};
+
+// How the answerer closes a box.
+enum class Answer { kClickOk, kEnter, kEscape };
+
+// Answers every message box that becomes the active modal widget while the
+// answerer lives: records what it shows, then closes it the chosen way.
+class BoxAnswerer : public QObject {
+ public:
+  explicit BoxAnswerer(Answer answer = Answer::kClickOk) : answer_(answer) {
+    connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Poll);
+    timer_.start(kPollMilliseconds);
+  }
+
+  const std::vector<SeenBox>& boxes() const { return boxes_; }
+  void set_answer(Answer answer) { answer_ = answer; }
+
+  // Handles events until `count` boxes have been answered; false on timeout.
+  bool WaitFor(std::size_t count, int milliseconds = kWaitMilliseconds) {
+    return QTest::qWaitFor([&] { return boxes_.size() >= count; }, milliseconds);
+  }
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box == answered_ || !box->isVisible()) return;
+    answered_ = box;
+    SeenBox seen;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.text_format = box->textFormat();
+    seen.icon = box->icon();
+    seen.button_count = static_cast<int>(box->buttons().size());
+    seen.ok_is_default = box->defaultButton() == box->button(QMessageBox::Ok);
+    seen.ok_is_escape = box->escapeButton() == box->button(QMessageBox::Ok);
+    seen.modality = box->windowModality();
+    seen.parent = box->parentWidget();
+    seen.frame = box->frameGeometry();
+    boxes_.push_back(seen);
+    switch (answer_) {
+      case Answer::kClickOk:
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        break;
+      case Answer::kEnter:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+      case Answer::kEscape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    }
+  }
+
+  QTimer timer_;
+  Answer answer_;
+  QPointer<QMessageBox> answered_;
+  std::vector<SeenBox> boxes_;
+};
+
+// Watches for pop-up menus while it lives: records the lines of each one that
+// opens ("-" for a separator), then chooses the item with the given text, or
+// closes the menu when there is none.
+class PopupWatcher : public QObject {
+ public:
+  explicit PopupWatcher(QString choose = {}) : choose_(std::move(choose)) {
+    connect(&timer_, &QTimer::timeout, this, &PopupWatcher::Poll);
+    timer_.start(kPollMilliseconds);
+  }
+
+  struct SeenMenu {
+    QPointer<QMenu> menu;  // null again once a menu that deletes itself has closed
+    QString name;
+    QStringList lines;
+    QPoint position;
+  };
+  const std::vector<SeenMenu>& menus() const { return menus_; }
+
+ private:
+  void Poll() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr || !menu->isVisible()) return;
+    SeenMenu seen{menu, menu->objectName(), {}, menu->pos()};
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+      seen.lines << (action->isSeparator() ? QStringLiteral("-") : action->text());
+      if (!choose_.isEmpty() && action->text() == choose_) chosen = action;
+    }
+    menus_.push_back(seen);
+    if (chosen == nullptr) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(chosen);
+    QTest::keyClick(menu, Qt::Key_Return);
+  }
+
+  QTimer timer_;
+  QString choose_;
+  std::vector<SeenMenu> menus_;
+};
+
+// Right-clicks the window at `at` (window coordinates): the widget under the
+// point gets the context-menu request, and passes it to its parent when it
+// has no use for it, as a mouse click would.
+inline void RightClick(QWidget* window, QPoint at) {
+  QWidget* target = window->childAt(at);
+  if (target == nullptr) target = window;
+  const QPoint local = target->mapFrom(window, at);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+  QApplication::sendEvent(target, &event);
+}
+
+}  // namespace ui_test
