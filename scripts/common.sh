@@ -27,15 +27,14 @@ install_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# build DIR CMAKE-OPTIONS...: configures (once) and builds; prints the
-# compiler's output only when the build fails.
+# build DIR CMAKE-OPTIONS...: configures and builds; prints the compiler's
+# output only when the build fails. Configuring every time picks up folders
+# that were added since the last build.
 build() {
   local dir=$1
   shift
   local log="$dir/build.log"
   mkdir -p "$dir"
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
-  fi
+  cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
   cmake --build "$dir" --parallel "$(nproc)" >"$log" 2>&1 || { cat "$log"; return 1; }
 }
