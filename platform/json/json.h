@@ -38,7 +38,7 @@ class Value {
                             Object, Array>;
 
   Value() = default;
-  explicit Value(Data data) : data_(std::move(data)) {}
+  explicit Value(Data data);
 
   // Returns the kind of the value.
   Kind kind() const { return static_cast<Kind>(data_.index()); }
@@ -61,6 +61,9 @@ struct Member {
   std::u16string name;
   Value value;
 };
+
+// Defined where Member is complete: the variant's moves need it.
+inline Value::Value(Data data) : data_(std::move(data)) {}
 
 // Returns the value the text reads as by the lenient rules (see parser.cpp),
 // or no value for a text those rules refuse. Reading stops at the first unit

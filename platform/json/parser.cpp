@@ -20,11 +20,12 @@
 //   - A later member of the same name replaces the earlier one's value and
 //     keeps the earlier one's place.
 //   - A value at level kMaxLevel or deeper gives no value for the whole text.
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 #include <numeric>
 #include <string>
 
@@ -121,7 +122,9 @@ struct Parser {
   }
 
   // Returns whether a comment begins at the position.
-  bool AtComment() const { return end - at >= 2 && at[0] == u'/' && (at[1] == u'/' || at[1] == u'*'); }
+  bool AtComment() const {
+    return end - at >= 2 && at[0] == u'/' && (at[1] == u'/' || at[1] == u'*');
+  }
 
   // Steps over blanks and comments; returns false for a "/*" never closed.
   bool SkipBlanks() {
@@ -131,7 +134,8 @@ struct Parser {
       if (at[1] == u'/') {
         while (at != end && *at != u'\n' && *at != u'\r') ++at;
       } else {
-        const char16_t* close = std::search(at + 2, end, kCommentClose.begin(), kCommentClose.end());
+        const char16_t* close =
+            std::search(at + 2, end, kCommentClose.begin(), kCommentClose.end());
         if (close == end) return false;
         at = close + kCommentClose.size();
       }
@@ -253,9 +257,8 @@ struct Parser {
     if (at == end) return false;
     if (*at == u'"' || *at == u'\'') return ReadString(out);
     const char16_t* first = at;
-    while (at != end && !IsBlank(*at) && *at != u':' && *at != u',' && *at != u'{' &&
-           *at != u'}' && *at != u'[' && *at != u']' && *at != u'"' && *at != u'\'' &&
-           !AtComment()) {
+    while (at != end && !IsBlank(*at) && *at != u':' && *at != u',' && *at != u'{' && *at != u'}' &&
+           *at != u'[' && *at != u']' && *at != u'"' && *at != u'\'' && !AtComment()) {
       ++at;
     }
     if (at == first) return false;
@@ -350,14 +353,15 @@ struct Parser {
     }
     if (!exponent && (fraction == nullptr || fraction_end - fraction <= kFixedDigits)) {
       // Magnitude in ten-thousandths for a fixed-point decimal, in ones for an integer.
-      const std::uint64_t limit =
-          static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1u : 0u);
+      const std::uint64_t limit = static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1u : 0u);
       std::uint64_t magnitude = 0;
       bool fits = true;
       auto add_digit = [&](char16_t c) {
         const auto digit = static_cast<std::uint64_t>(c - u'0');
-        if (magnitude > (limit - digit) / 10) fits = false;
-        else magnitude = magnitude * 10 + digit;
+        if (magnitude > (limit - digit) / 10)
+          fits = false;
+        else
+          magnitude = magnitude * 10 + digit;
       };
       for (const char16_t* p = digits; p != digits_end && fits; ++p) add_digit(*p);
       if (fraction != nullptr) {
@@ -365,8 +369,8 @@ struct Parser {
         for (auto n = fraction_end - fraction; n < kFixedDigits && fits; ++n) add_digit(u'0');
       }
       if (fits) {
-        const auto value =
-            negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+        const auto value = negative ? static_cast<std::int64_t>(0 - magnitude)
+                                    : static_cast<std::int64_t>(magnitude);
         out = fraction == nullptr ? Value(value) : Value(Fixed{value});
         return true;
       }

@@ -22,7 +22,6 @@ std::int64_t RoundFixed(Fixed fixed) {
   return whole;
 }
 
-
 }  // namespace
 
 const Value* Value::Find(std::u16string_view name) const {
@@ -53,7 +52,8 @@ std::int64_t WholeInteger(std::u16string_view text) {
   if (at < text.size() && text[at] == u'$') {
     base = 16;
     at += 1;
-  } else if (text.size() - at > 2 && text[at] == u'0' && (text[at + 1] == u'x' || text[at + 1] == u'X')) {
+  } else if (text.size() - at > 2 && text[at] == u'0' &&
+             (text[at + 1] == u'x' || text[at + 1] == u'X')) {
     base = 16;
     at += 2;
   }

@@ -63,7 +63,8 @@ TEST(JsonParseTest, LenientSyntax) {
       {u"{\"a\":1}", Reading{kObject, u"{\"a\":1}"}},
       {u" \t\r\n{ \"a\" : [ 1 , 2 ] } ", Reading{kObject, u"{\"a\":[1,2]}"}},
       // Comments wherever blanks may stand.
-      {u"// head\n{/* a */\"a\"/* b */:/* c */1// d\n,\"b\":2/**/}", Reading{kObject, u"{\"a\":1,\"b\":2}"}},
+      {u"// head\n{/* a */\"a\"/* b */:/* c */1// d\n,\"b\":2/**/}",
+       Reading{kObject, u"{\"a\":1,\"b\":2}"}},
       {u"[1 // to the end of the line\r,2]", Reading{kArray, u"[1,2]"}},
       // Single quotes, names without quotes, one trailing comma.
       {u"{'a':'it''s'}", std::nullopt},
@@ -157,7 +158,8 @@ TEST(JsonParseTest, EscapesAndUnitZero) {
 TEST(JsonParseTest, LaterDuplicateReplacesTheValueInPlace) {
   ExpectReadings({
       {u"{\"a\":1,\"a\":2}", Reading{kObject, u"{\"a\":2}"}},
-      {u"{\"a\":1,\"b\":2,\"a\":{\"c\":3},\"b\":4,\"a\":5}", Reading{kObject, u"{\"a\":5,\"b\":4}"}},
+      {u"{\"a\":1,\"b\":2,\"a\":{\"c\":3},\"b\":4,\"a\":5}",
+       Reading{kObject, u"{\"a\":5,\"b\":4}"}},
       {u"{a:1,'a':2,\"A\":3}", Reading{kObject, u"{\"a\":2,\"A\":3}"}},
   });
   // An object too large to compare pairwise: names 0..99, then 0..49 again.
@@ -322,7 +324,8 @@ TEST(JsonIntegerTest, OtherKinds) {
 
 TEST(JsonTextTest, CompactFormHasThreeEscapesAndNoBlanks) {
   ExpectReadings({
-      {u"{ \"nick\" : \"中\\\"\\\\/\\n\\u0000\" }", Reading{kObject, u"{\"nick\":\"中\\\"\\\\/\n\\u0000\"}"}},
+      {u"{ \"nick\" : \"中\\\"\\\\/\\n\\u0000\" }",
+       Reading{kObject, u"{\"nick\":\"中\\\"\\\\/\n\\u0000\"}"}},
       {u"{\"a\\\"b\":[1, 2.5, 1e20, true, null, {}, [], \"x\"]}",
        Reading{kObject, u"{\"a\\\"b\":[1,2.5,1E20,true,null,{},[],\"x\"]}"}},
       {u"[\"\\ud800\"]", Reading{kArray, u"[\"\xD800\"]"}},
@@ -330,8 +333,8 @@ TEST(JsonTextTest, CompactFormHasThreeEscapesAndNoBlanks) {
 }
 
 TEST(JsonLookupTest, DottedPaths) {
-  const std::optional<Value> page = Parse(
-      u"{\"user\":{\"nick\":\"abc\",\"rank\":null,\"a.b\":1},\"s\":\"x\",\"n\":[{\"k\":1}]}");
+  const std::optional<Value> page =
+      Parse(u"{\"user\":{\"nick\":\"abc\",\"rank\":null,\"a.b\":1},\"s\":\"x\",\"n\":[{\"k\":1}]}");
   ASSERT_TRUE(page);
   const Value* nick = Lookup(*page, u"user.nick");
   ASSERT_NE(nick, nullptr);
