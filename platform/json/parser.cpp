@@ -125,6 +125,16 @@ void DropDuplicateNames(Value::Object& members) {
   members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
 }
 
+// Returns the items above `base` of a stack, moved off it into a vector of
+// their own.
+template <typename T>
+std::vector<T> TakeFrom(std::vector<T>& stack, std::size_t base) {
+  const auto first = stack.begin() + static_cast<std::ptrdiff_t>(base);
+  std::vector<T> taken(std::make_move_iterator(first), std::make_move_iterator(stack.end()));
+  stack.erase(first, stack.end());
+  return taken;
+}
+
 // Reads one text. Each Read function returns false as soon as the text is
 // refused; the position is then of no further use.
 struct Parser {
@@ -285,35 +295,44 @@ struct Parser {
     return true;
   }
 
+  // Steps over blanks and then over the closing bracket if it stands
+  // there; `closed` tells whether it did.
+  bool SkipToClose(char16_t close, bool& closed) {
+    if (!SkipBlanks()) return false;
+    closed = at != end && *at == close;
+    if (closed) ++at;
+    return true;
+  }
+
+  // Steps over what follows a member or an element: the closing bracket, or
+  // "," and, for the one trailing comma allowed, a closing bracket behind it.
+  bool ReadAfterItem(char16_t close, bool& closed) {
+    if (!SkipBlanks() || at == end) return false;
+    if (*at == u',') {
+      ++at;
+      return SkipToClose(close, closed);
+    }
+    closed = *at == close;
+    if (closed) ++at;
+    return closed;
+  }
+
   // Reads the object whose "{" stands at the position. Members wait on the
   // parser's stack until the object closes, so each object allocates once.
   bool ReadObject(int level, Value& out) {
-    ++at;
     const std::size_t base = member_stack.size();
-    if (!SkipBlanks()) return false;
-    if (at == end || *at != u'}') {
-      for (;;) {
-        Member member;
-        if (!ReadName(member.name) || !SkipBlanks() || at == end || *at != u':') return false;
-        ++at;
-        if (!ReadValue(level + 1, member.value)) return false;
-        member_stack.push_back(std::move(member));
-        if (!SkipBlanks() || at == end) return false;
-        if (*at == u',') {
-          ++at;
-          if (!SkipBlanks()) return false;
-          if (at != end && *at == u'}') break;  // one trailing comma
-          continue;
-        }
-        if (*at != u'}') return false;
-        break;
-      }
-    }
+    bool closed = false;
     ++at;
-    const auto first = member_stack.begin() + static_cast<std::ptrdiff_t>(base);
-    Value::Object members(std::make_move_iterator(first),
-                          std::make_move_iterator(member_stack.end()));
-    member_stack.erase(first, member_stack.end());
+    if (!SkipToClose(u'}', closed)) return false;
+    while (!closed) {
+      Member member;
+      if (!ReadName(member.name) || !SkipBlanks() || at == end || *at != u':') return false;
+      ++at;
+      if (!ReadValue(level + 1, member.value)) return false;
+      member_stack.push_back(std::move(member));
+      if (!ReadAfterItem(u'}', closed)) return false;
+    }
+    Value::Object members = TakeFrom(member_stack, base);
     if (members.size() > 1 && MayHaveDuplicateNames(members, name_hashes)) {
       DropDuplicateNames(members);
     }
@@ -324,31 +343,17 @@ struct Parser {
   // Reads the array whose "[" stands at the position, its elements waiting
   // on the parser's stack as an object's members do.
   bool ReadArray(int level, Value& out) {
-    ++at;
     const std::size_t base = element_stack.size();
-    if (!SkipBlanks()) return false;
-    if (at == end || *at != u']') {
-      for (;;) {
-        Value element;
-        if (!ReadValue(level + 1, element)) return false;
-        element_stack.push_back(std::move(element));
-        if (!SkipBlanks() || at == end) return false;
-        if (*at == u',') {
-          ++at;
-          if (!SkipBlanks()) return false;
-          if (at != end && *at == u']') break;  // one trailing comma
-          continue;
-        }
-        if (*at != u']') return false;
-        break;
-      }
-    }
+    bool closed = false;
     ++at;
-    const auto first = element_stack.begin() + static_cast<std::ptrdiff_t>(base);
-    Value::Array elements(std::make_move_iterator(first),
-                          std::make_move_iterator(element_stack.end()));
-    element_stack.erase(first, element_stack.end());
-    out = Value(std::move(elements));
+    if (!SkipToClose(u']', closed)) return false;
+    while (!closed) {
+      Value element;
+      if (!ReadValue(level + 1, element)) return false;
+      element_stack.push_back(std::move(element));
+      if (!ReadAfterItem(u']', closed)) return false;
+    }
+    out = Value(TakeFrom(element_stack, base));
     return true;
   }
 
