@@ -11,7 +11,10 @@ namespace {
 std::string_view BeforeNul(std::string_view text) {
   if (text.empty()) return text;
   const void* nul = std::memchr(text.data(), '\0', text.size());
-  return nul == nullptr ? text : text.substr(0, static_cast<const char*>(nul) - text.data());
+  return nul == nullptr
+             ? text
+             : text.substr(0,
+                           static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
 }
 
 // Byte range: `count` bytes of `text` from the 1-based position `index`.
@@ -63,8 +66,8 @@ std::string TextBetween(std::string_view source, std::string_view start, std::st
   const std::string_view rest = ByteRange(source, p, static_cast<std::ptrdiff_t>(source.size()));
   const std::size_t end_at = FindMarker(rest, end);
   // q - 1 bytes, q being the end marker's 1-based position in rest.
-  const std::ptrdiff_t count = end_at == std::string_view::npos ? -1
-                                                                : static_cast<std::ptrdiff_t>(end_at);
+  const std::ptrdiff_t count =
+      end_at == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(end_at);
   return std::string(ByteRange(source, p, count));
 }
 
