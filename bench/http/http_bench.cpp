@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDownloads = 2000;
+constexpr std::size_t kDownloads = 2000;
 constexpr std::size_t kPageSize = 30 * 1024;
 // Larger than the downloads of a whole run, so both clients keep one connection.
 constexpr int kKeepaliveRequests = 1'000'000;
@@ -40,7 +40,8 @@ void BM_HttpClient(benchmark::State& state) {
       benchmark::DoNotOptimize(body.data());
     }
   }
-  if (bytes != state.iterations() * kDownloads * kPageSize) state.SkipWithError("short body");
+  if (bytes != static_cast<std::size_t>(state.iterations()) * kDownloads * kPageSize)
+    state.SkipWithError("short body");
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
@@ -60,7 +61,8 @@ void BM_Curl(benchmark::State& state) {
       benchmark::DoNotOptimize(body.data());
     }
   }
-  if (bytes != state.iterations() * kDownloads * kPageSize) state.SkipWithError("short body");
+  if (bytes != static_cast<std::size_t>(state.iterations()) * kDownloads * kPageSize)
+    state.SkipWithError("short body");
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   server.emplace(kKeepaliveRequests);
   std::ofstream(server->root() / "page.htm", std::ios::binary) << std::string(kPageSize, 'p');
-  for (int n = 1; n <= kDownloads; ++n) {
+  for (std::size_t n = 1; n <= kDownloads; ++n) {
     addresses.push_back(server->Address("/page.htm?currentPageNum=" + std::to_string(n)));
   }
   benchmark::RunSpecifiedBenchmarks();

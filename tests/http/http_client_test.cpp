@@ -207,6 +207,9 @@ TEST(HttpClientTest, LongCookieLineIsFolded) {
 }
 
 TEST(HttpClientTest, FailuresOfTheConnection) {
+  // An address without a host before any download has nowhere to go.
+  ExpectFailure<EIdSocketError>([] { HttpClient().Get("item.htm?id=1"); },
+                                "Socket Error # 11001\r\nHost not found.");
   HttpClient client;
   ExpectFailure<EIdSocketError>([&] { client.Get("http://no-such-host.invalid/"); },
                                 "Socket Error # 11001\r\nHost not found.");

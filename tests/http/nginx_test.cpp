@@ -33,7 +33,7 @@ TEST(NginxTest, ThousandsOfPagesOverKeptConnectionsArriveByteForByte) {
   std::vector<std::string> bodies;
   for (int i = 0; i < kFiles; ++i) {
     // Sizes from empty to past two receive blocks.
-    const std::size_t size = i == 0 ? 0 : static_cast<std::size_t>(i) * i * 47;
+    const std::size_t size = i == 0 ? 0 : static_cast<std::size_t>(i * i * 47);
     bodies.push_back(RandomBytes(random, size));
     std::ofstream(nginx.root() / ("page" + std::to_string(i) + ".htm"), std::ios::binary)
         << bodies.back();
@@ -41,7 +41,7 @@ TEST(NginxTest, ThousandsOfPagesOverKeptConnectionsArriveByteForByte) {
 
   HttpClient client;
   for (int n = 0; n < kDownloads; ++n) {
-    const int file = n % kFiles;
+    const auto file = static_cast<std::size_t>(n % kFiles);
     const std::string body =
         client.Get(nginx.Address("/page" + std::to_string(file) + ".htm?n=" + std::to_string(n)));
     ASSERT_EQ(body.size(), bodies[file].size()) << "download " << n;
