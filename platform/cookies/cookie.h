@@ -12,7 +12,7 @@ struct Cookie {
   std::string name;
   std::string value;   // as received, quotes included
   std::string domain;  // the "domain" attribute as written, else the request's host
-  std::string path;    // empty when the cookie names no path; such a cookie is never sent
+  std::string path;    // empty when the cookie names no path or an empty one: never sent
   std::optional<std::chrono::system_clock::time_point> expiry;  // none: kept for the client's life
   bool secure = false;
 };

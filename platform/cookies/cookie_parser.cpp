@@ -11,7 +11,7 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 // Max-age values are read up to this many seconds; more lies past any clock.
-constexpr std::int64_t kLongestMaxAge = std::int64_t{1} << 48;
+constexpr std::uint64_t kLongestMaxAge = std::uint64_t{1} << 48;
 
 // Returns the text with one double quote taken off its start and one off its
 // end, where they stand.
@@ -27,10 +27,10 @@ std::optional<Clock::time_point> MaxAgeExpiry(std::string_view text, Clock::time
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
-  std::int64_t seconds = 0;
+  std::uint64_t seconds = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    if (seconds < kLongestMaxAge) seconds = seconds * 10 + (c - '0');
+    if (seconds < kLongestMaxAge) seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
   }
   if (negative && seconds > 0) return Clock::time_point::min();
   return AddSeconds(now, seconds);

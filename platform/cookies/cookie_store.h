@@ -15,13 +15,15 @@ namespace http {
 // domain is the "domain" attribute as written, else the request's host; a
 // domain that does not fit the host (letter case included) drops the cookie.
 // "expires" (an HTTP date; one that cannot be read is long past), else a
-// "max-age" of seconds, sets the expiry. A cookie whose domain and name equal
-// a stored one's, in any letter case, replaces that one in place.
+// "max-age" of seconds from receipt, sets the expiry; with neither the cookie
+// lives as long as the store. A cookie whose domain and name equal a stored
+// one's, in any letter case, replaces it in place: the stored one keeps its
+// name and takes the new value, path, domain, secure flag and expiry.
 //
-// Sending: expired cookies are removed first. A cookie goes along when the
-// host is its domain or lies under it (any letter case), the request's path
-// begins with the cookie's path, it is not secure and its value is not empty.
-// Pairs are joined by "; ", longer paths first.
+// Sending: cookies whose expiry has come are removed first. A cookie goes
+// along when the host is its domain or lies under it (any letter case), the
+// request's path begins with the cookie's path, it is not secure and its value
+// is not empty. Pairs are joined by "; ", longer paths first.
 class CookieStore {
  public:
   // Takes the cookies of one reply head: the values of its "Set-cookie" lines, then those of its

@@ -167,12 +167,15 @@ std::optional<Clock::time_point> ParseHttpDate(std::string_view text) {
   return DateReader(text).Read();
 }
 
-Clock::time_point AddSeconds(Clock::time_point from, std::int64_t seconds) {
+Clock::time_point AddSeconds(Clock::time_point from, std::uint64_t seconds) {
   const std::int64_t whole = std::chrono::duration_cast<Seconds>(from.time_since_epoch()).count();
-  // One second of room for the fraction of `from` beyond its whole seconds.
-  if (seconds >= kLatestSecond - whole - 1) return Clock::time_point::max();
-  if (seconds <= kEarliestSecond - whole + 1) return Clock::time_point::min();
-  return from + Seconds(seconds);
+  // One second of room for the fraction of `from` beyond its whole seconds;
+  // the second test keeps `seconds` itself within what the clock can count.
+  const auto latest = static_cast<std::uint64_t>(kLatestSecond);
+  if (seconds >= latest || seconds + 1 >= static_cast<std::uint64_t>(kLatestSecond - whole)) {
+    return Clock::time_point::max();
+  }
+  return from + Seconds(static_cast<std::int64_t>(seconds));
 }
 
 }  // namespace http

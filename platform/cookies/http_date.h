@@ -21,6 +21,6 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
 // Returns `from` plus `seconds`, or the clock's latest time when the sum lies
 // beyond it.
 std::chrono::system_clock::time_point AddSeconds(std::chrono::system_clock::time_point from,
-                                                 std::int64_t seconds);
+                                                 std::uint64_t seconds);
 
 }  // namespace http
