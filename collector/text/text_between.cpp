@@ -11,7 +11,8 @@ namespace {
 std::string_view BeforeNul(std::string_view text) {
   if (text.empty()) return text;
   const void* nul = std::memchr(text.data(), '\0', text.size());
-  return nul == nullptr ? text : text.substr(0, static_cast<const char*>(nul) - text.data());
+  if (nul == nullptr) return text;
+  return text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
 }
 
 // Byte range: `count` bytes of `text` from the 1-based position `index`.

@@ -1,0 +1,90 @@
+#include "reply/review_page.h"
+
+#include <stdexcept>
+
+#include "codepage/codepage.h"
+#include "text/text_between.h"
+
+namespace collector {
+namespace {
+
+// Where the JSON object of a reply begins and ends: the JSONP call's opening
+// and the end of the last comment, the array and the object, and the call's
+// closing parenthesis.
+constexpr std::string_view kCallStart = "jsonp_reviews_list(";
+constexpr std::string_view kCallEnd = "}]})";
+// What the cut leaves out of the object's end.
+constexpr std::string_view kObjectEnd = "}]}";
+
+constexpr std::u16string_view kPageCount = u"maxPage";
+constexpr std::u16string_view kComments = u"comments";
+constexpr std::u16string_view kUser = u"user";
+
+// The three lookups of one review, in the order they are read.
+struct BuyerPath {
+  std::u16string_view path;
+  std::u16string_view member;  // the path's last step, for the message
+};
+constexpr BuyerPath kUserId{u"user.userId", u"userId"};
+constexpr BuyerPath kNick{u"user.nick", u"nick"};
+constexpr BuyerPath kRank{u"user.rank", u"rank"};
+
+[[noreturn]] void Fail(std::u16string_view message) { throw ReplyFailure(codepage::Gbk(message)); }
+
+// Returns "第N条评价" (review number N, counted from 1) in code page 936.
+std::string ReviewNumber(std::size_t index) {
+  return codepage::Gbk(u"第") + std::to_string(index + 1) + codepage::Gbk(u"条评价");
+}
+
+[[noreturn]] void FailReview(std::size_t index, std::u16string_view what) {
+  throw ReplyFailure(ReviewNumber(index) + codepage::Gbk(what));
+}
+
+// Returns the narrowed text of one lookup of the element; when it finds no
+// value, throws a failure that names the step that found nothing.
+std::string ReadBuyerText(const json::Value& element, std::size_t index, const BuyerPath& path) {
+  if (const json::Value* found = json::Lookup(element, path.path)) {
+    return codepage::Narrow(json::AsText(*found));
+  }
+  if (element.kind() != json::Kind::kObject) FailReview(index, u"不是 JSON 对象");
+  const json::Value* user = element.Find(kUser);
+  if (user == nullptr) FailReview(index, u"缺少 \"user\"");
+  if (user->kind() != json::Kind::kObject) FailReview(index, u"的 \"user\" 不是 JSON 对象");
+  FailReview(index, std::u16string(u"的 \"user\" 缺少 \"") + std::u16string(path.member) + u"\"");
+}
+
+}  // namespace
+
+ReviewPage ReviewPage::Read(std::string_view downloaded) {
+  std::string json_text = TextBetween(downloaded, kCallStart, kCallEnd);
+  json_text += kObjectEnd;
+  std::optional<json::Value> parsed = json::Parse(codepage::Widen(json_text));
+  if (!parsed) Fail(u"评价页里没有可读的 JSON 数据");
+  if (parsed->kind() != json::Kind::kObject) Fail(u"评价页里没有 JSON 对象");
+  auto page = std::make_shared<const json::Value>(std::move(*parsed));
+
+  const json::Value* max_page = json::Lookup(*page, kPageCount);
+  if (max_page == nullptr) Fail(u"评价页缺少页数 \"maxPage\"");
+  const std::optional<std::int64_t> page_count = json::AsInteger(*max_page);
+  if (!page_count) Fail(u"评价页的页数 \"maxPage\" 超出整数范围");
+
+  const json::Value* comments = json::Lookup(*page, kComments);
+  if (comments == nullptr) Fail(u"评价页缺少评价列表 \"comments\"");
+  const json::Value::Array* list = json::AsArray(*comments);
+  if (list == nullptr) Fail(u"评价页的 \"comments\" 不是评价列表");
+
+  // Only the low 32 bits count; the upper ones are dropped without a test.
+  return ReviewPage(std::move(page), static_cast<std::int32_t>(*page_count), list);
+}
+
+BuyerValues ReviewPage::Buyer(std::size_t index) const {
+  if (index >= comments_->size()) throw std::out_of_range("review index past the comment list");
+  const json::Value& element = (*comments_)[index];
+  BuyerValues values;
+  values.user_id = ReadBuyerText(element, index, kUserId);
+  values.nick = ReadBuyerText(element, index, kNick);
+  values.rank = ReadBuyerText(element, index, kRank);
+  return values;
+}
+
+}  // namespace collector

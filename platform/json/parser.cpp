@@ -1,0 +1,423 @@
+// The lenient reader. Text that follows the JSON standard reads as the
+// standard defines it. Beyond it, these rules hold, and only these:
+//   - Comments, "//" to the end of the line and "/*" to the next "*/", stand
+//     wherever blanks may stand. A "/*" that is never closed gives no value.
+//   - Strings may stand in single quotes as well as in double quotes.
+//   - Member names may stand without quotes: the run up to a blank, a comment,
+//     ":", ",", a bracket or a quote.
+//   - One "," may stand in front of a closing "}" or "]".
+//   - Any other run of characters where a value should stand is a bare word
+//     and gives a string: up to the next "," or closing bracket, blanks at its
+//     end dropped; for the top value, up to the end of the text as it stands.
+//   - Escapes: "\xHH" gives the unit HH, "\uXXXX" one unit (a lone surrogate
+//     stays as it is), a backslash in front of any other character gives that
+//     character.
+//   - The text ends at its first unit 0; what follows the top value is not read.
+//   - Numbers: no "." and no exponent gives an integer; a "." with at most four
+//     digits behind it and no exponent a fixed-point decimal; anything else, or
+//     a value beyond the range of its kind, the nearest double. Leading zeros
+//     are read as decimal digits.
+//   - A later member of the same name replaces the earlier one's value and
+//     keeps the earlier one's place.
+//   - A value at level kMaxLevel or deeper gives no value for the whole text.
+#include <locale.h>
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+
+#include "json/characters.h"
+#include "json/json.h"
+
+namespace json {
+namespace {
+
+// Objects with up to this many members are cleared of duplicate names by
+// comparing every pair; larger ones by sorting the names.
+constexpr std::size_t kPairwiseDuplicateLimit = 32;
+
+// Numbers up to this many characters are converted from a buffer on the stack.
+constexpr std::size_t kShortNumber = 64;
+
+// Fixed-point decimals have this many digits behind the point.
+constexpr int kFixedDigits = 4;
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+using detail::HexDigit;
+using detail::IsDigit;
+
+// Returns the double nearest to an ASCII number, infinity or zero when it
+// lies beyond double's range. Independent of the process's locale.
+double NearestDouble(const char* first, const char* last) {
+  double result = 0;
+  const auto [ptr, error] = std::from_chars(first, last, result);
+  if (error == std::errc() && ptr == last) return result;
+  // Out of range: strtod gives infinity or the nearest tiny value there.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const std::string copy(first, last);
+  return strtod_l(copy.c_str(), nullptr, c_locale);
+}
+
+// Removes all but the first member of each name; that member takes the value
+// of the last one of its name.
+void DropDuplicateNames(Value::Object& members) {
+  const std::size_t count = members.size();
+  if (count < 2) return;
+  if (count <= kPairwiseDuplicateLimit) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t j = 0;
+      while (j < kept && members[j].name != members[i].name) ++j;
+      if (j < kept) {
+        members[j].value = std::move(members[i].value);
+      } else {
+        if (kept != i) members[kept] = std::move(members[i]);
+        ++kept;
+      }
+    }
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+    return;
+  }
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&members](std::size_t a, std::size_t b) {
+    return members[a].name < members[b].name;
+  });
+  std::vector<bool> dropped(count, false);
+  bool any_dropped = false;
+  for (std::size_t run = 0; run < count;) {
+    std::size_t next = run + 1;
+    while (next < count && members[order[next]].name == members[order[run]].name) ++next;
+    if (next - run > 1) {
+      members[order[run]].value = std::move(members[order[next - 1]].value);
+      for (std::size_t k = run + 1; k < next; ++k) dropped[order[k]] = true;
+      any_dropped = true;
+    }
+    run = next;
+  }
+  if (!any_dropped) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (dropped[i]) continue;
+    if (kept != i) members[kept] = std::move(members[i]);
+    ++kept;
+  }
+  members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+}
+
+// Reads one text. Each Read function returns false as soon as the text is
+// refused; the position is then of no further use.
+struct Parser {
+  const char16_t* at;
+  const char16_t* end;
+
+  // Returns whether the text at the position begins with `word`.
+  bool LooksAt(std::u16string_view word) const {
+    return static_cast<std::size_t>(end - at) >= word.size() &&
+           std::equal(word.begin(), word.end(), at);
+  }
+
+  // Returns whether a comment begins at the position.
+  bool AtComment() const {
+    return end - at >= 2 && at[0] == u'/' && (at[1] == u'/' || at[1] == u'*');
+  }
+
+  // Steps over blanks and comments; returns false for a "/*" never closed.
+  bool SkipBlanks() {
+    for (;;) {
+      while (at != end && IsBlank(*at)) ++at;
+      if (!AtComment()) return true;
+      if (at[1] == u'/') {
+        while (at != end && *at != u'\n' && *at != u'\r') ++at;
+      } else {
+        const char16_t* close =
+            std::search(at + 2, end, kCommentClose.begin(), kCommentClose.end());
+        if (close == end) return false;
+        at = close + kCommentClose.size();
+      }
+    }
+  }
+
+  // Reads the value at the position, which lies at `level`.
+  bool ReadValue(int level, Value& out) {
+    if (level >= kMaxLevel || !SkipBlanks() || at == end) return false;
+    switch (*at) {
+      case u'{':
+        return ReadObject(level, out);
+      case u'[':
+        return ReadArray(level, out);
+      case u'"':
+      case u'\'': {
+        std::u16string text;
+        if (!ReadString(text)) return false;
+        out = Value(std::move(text));
+        return true;
+      }
+      default:
+        break;
+    }
+    if (*at == u'-' || IsDigit(*at)) return ReadNumber(out);
+    if (ReadWord(out)) return true;
+    return ReadBareWord(out);
+  }
+
+  // Reads true, false or null when one stands at the position.
+  bool ReadWord(Value& out) {
+    if (LooksAt(u"true")) {
+      out = Value(true);
+    } else if (LooksAt(u"false")) {
+      out = Value(false);
+    } else if (LooksAt(u"null")) {
+      out = Value(nullptr);
+    } else {
+      return false;
+    }
+    at += (*at == u'f') ? 5 : 4;
+    return true;
+  }
+
+  // Reads a bare word inside an object or array: up to "," or a closing
+  // bracket, without the blanks at its end. An empty one is refused.
+  bool ReadBareWord(Value& out) {
+    const char16_t* first = at;
+    while (at != end && *at != u',' && *at != u'}' && *at != u']') ++at;
+    const char16_t* last = at;
+    while (last != first && IsBlank(last[-1])) --last;
+    if (last == first) return false;
+    out = Value(std::u16string(first, last));
+    return true;
+  }
+
+  // Reads a quoted string into `out`, escapes resolved.
+  bool ReadString(std::u16string& out) {
+    const char16_t quote = *at++;
+    const char16_t* run = at;
+    while (at != end && *at != quote && *at != u'\\') ++at;
+    out.assign(run, at);
+    while (at != end) {
+      const char16_t c = *at++;
+      if (c == quote) return true;
+      if (c != u'\\') {
+        run = at - 1;
+        while (at != end && *at != quote && *at != u'\\') ++at;
+        out.append(run, at);
+        continue;
+      }
+      if (at == end) return false;
+      const char16_t escaped = *at++;
+      switch (escaped) {
+        case u'b':
+          out += u'\b';
+          break;
+        case u'f':
+          out += u'\f';
+          break;
+        case u'n':
+          out += u'\n';
+          break;
+        case u'r':
+          out += u'\r';
+          break;
+        case u't':
+          out += u'\t';
+          break;
+        case u'u':
+          if (!ReadHexUnit(4, out)) return false;
+          break;
+        case u'x':
+          if (!ReadHexUnit(2, out)) return false;
+          break;
+        default:
+          out += escaped;  // '"', '\\', '/' and any other character stand for themselves
+          break;
+      }
+    }
+    return false;
+  }
+
+  // Reads `digits` hexadecimal digits and appends the unit they give.
+  bool ReadHexUnit(int digits, std::u16string& out) {
+    if (end - at < digits) return false;
+    unsigned unit = 0;
+    for (int i = 0; i < digits; ++i) {
+      const int digit = HexDigit(*at++);
+      if (digit < 0) return false;
+      unit = unit * 16 + static_cast<unsigned>(digit);
+    }
+    out += static_cast<char16_t>(unit);
+    return true;
+  }
+
+  // Reads a member name, quoted or bare.
+  bool ReadName(std::u16string& out) {
+    if (at == end) return false;
+    if (*at == u'"' || *at == u'\'') return ReadString(out);
+    const char16_t* first = at;
+    while (at != end && !IsBlank(*at) && *at != u':' && *at != u',' && *at != u'{' && *at != u'}' &&
+           *at != u'[' && *at != u']' && *at != u'"' && *at != u'\'' && !AtComment()) {
+      ++at;
+    }
+    if (at == first) return false;
+    out.assign(first, at);
+    return true;
+  }
+
+  // Reads the object whose "{" stands at the position.
+  bool ReadObject(int level, Value& out) {
+    ++at;
+    Value::Object members;
+    if (!SkipBlanks()) return false;
+    if (at != end && *at == u'}') {
+      ++at;
+      out = Value(std::move(members));
+      return true;
+    }
+    for (;;) {
+      Member& member = members.emplace_back();
+      if (!ReadName(member.name) || !SkipBlanks() || at == end || *at != u':') return false;
+      ++at;
+      if (!ReadValue(level + 1, member.value)) return false;
+      if (!SkipBlanks() || at == end) return false;
+      if (*at == u',') {
+        ++at;
+        if (!SkipBlanks()) return false;
+        if (at != end && *at == u'}') break;  // one trailing comma
+        continue;
+      }
+      if (*at != u'}') return false;
+      break;
+    }
+    ++at;
+    DropDuplicateNames(members);
+    out = Value(std::move(members));
+    return true;
+  }
+
+  // Reads the array whose "[" stands at the position.
+  bool ReadArray(int level, Value& out) {
+    ++at;
+    Value::Array elements;
+    if (!SkipBlanks()) return false;
+    if (at != end && *at == u']') {
+      ++at;
+      out = Value(std::move(elements));
+      return true;
+    }
+    for (;;) {
+      if (!ReadValue(level + 1, elements.emplace_back())) return false;
+      if (!SkipBlanks() || at == end) return false;
+      if (*at == u',') {
+        ++at;
+        if (!SkipBlanks()) return false;
+        if (at != end && *at == u']') break;  // one trailing comma
+        continue;
+      }
+      if (*at != u']') return false;
+      break;
+    }
+    ++at;
+    out = Value(std::move(elements));
+    return true;
+  }
+
+  // Reads a number: "-", digits, then optionally "." and digits, then
+  // optionally "e" or "E", a sign and digits.
+  bool ReadNumber(Value& out) {
+    const char16_t* first = at;
+    const bool negative = *at == u'-';
+    if (negative) ++at;
+    const char16_t* digits = at;
+    while (at != end && IsDigit(*at)) ++at;
+    if (at == digits) return false;
+    const char16_t* digits_end = at;
+    const char16_t* fraction = nullptr;
+    const char16_t* fraction_end = nullptr;
+    if (at != end && *at == u'.') {
+      fraction = ++at;
+      while (at != end && IsDigit(*at)) ++at;
+      if (at == fraction) return false;
+      fraction_end = at;
+    }
+    bool exponent = false;
+    if (at != end && (*at == u'e' || *at == u'E')) {
+      exponent = true;
+      ++at;
+      if (at != end && (*at == u'+' || *at == u'-')) ++at;
+      const char16_t* exponent_digits = at;
+      while (at != end && IsDigit(*at)) ++at;
+      if (at == exponent_digits) return false;
+    }
+    if (!exponent && (fraction == nullptr || fraction_end - fraction <= kFixedDigits)) {
+      // Magnitude in ten-thousandths for a fixed-point decimal, in ones for an integer.
+      const std::uint64_t limit = static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1u : 0u);
+      std::uint64_t magnitude = 0;
+      bool fits = true;
+      auto add_digit = [&](char16_t c) {
+        const auto digit = static_cast<std::uint64_t>(c - u'0');
+        if (magnitude > (limit - digit) / 10)
+          fits = false;
+        else
+          magnitude = magnitude * 10 + digit;
+      };
+      for (const char16_t* p = digits; p != digits_end && fits; ++p) add_digit(*p);
+      if (fraction != nullptr) {
+        for (const char16_t* p = fraction; p != fraction_end && fits; ++p) add_digit(*p);
+        for (auto n = fraction_end - fraction; n < kFixedDigits && fits; ++n) add_digit(u'0');
+      }
+      if (fits) {
+        const auto value = negative ? static_cast<std::int64_t>(0 - magnitude)
+                                    : static_cast<std::int64_t>(magnitude);
+        out = fraction == nullptr ? Value(value) : Value(Fixed{value});
+        return true;
+      }
+    }
+    // Every character of a number is ASCII.
+    const auto length = static_cast<std::size_t>(at - first);
+    char buffer[kShortNumber];
+    std::string long_number;
+    char* text = buffer;
+    if (length > kShortNumber) {
+      long_number.resize(length);
+      text = long_number.data();
+    }
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(first[i]);
+    out = Value(NearestDouble(text, text + length));
+    return true;
+  }
+
+  // Reads the top value, at level 0. A text that does not begin with a
+  // bracket, a quote, a number or a word is one bare word to its end.
+  bool ReadTop(Value& out) {
+    if (!SkipBlanks()) return false;
+    if (at == end) {
+      out = Value(std::u16string());
+      return true;
+    }
+    const char16_t c = *at;
+    if (c == u'{' || c == u'[' || c == u'"' || c == u'\'' || c == u'-' || IsDigit(c)) {
+      return ReadValue(0, out);
+    }
+    if (ReadWord(out)) return true;
+    out = Value(std::u16string(at, end));
+    return true;
+  }
+
+  static constexpr std::u16string_view kCommentClose = u"*/";
+};
+
+}  // namespace
+
+std::optional<Value> Parse(std::u16string_view text) {
+  const std::size_t nul = text.find(u'\0');
+  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
+  Parser parser{text.data(), text.data() + text.size()};
+  Value value;
+  if (!parser.ReadTop(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace json
