@@ -1,0 +1,94 @@
+#include "http/http_client.h"
+
+#include "cookies/cookie_text.h"
+#include "http/connection.h"
+#include "http/failures.h"
+#include "http/input_buffer.h"
+#include "http/reply_reader.h"
+#include "http/request_writer.h"
+
+namespace http {
+namespace {
+
+constexpr std::string_view kClose = "close";
+
+// Returns whether the field of the head asks to close the connection.
+bool AsksToClose(const ReplyHead& head, std::string_view field) {
+  return EqualsIgnoringCase(TrimBlanks(head.Value(field)), kClose);
+}
+
+}  // namespace
+
+struct HttpClient::Kept {
+  Kept(const RequestPlace& place, std::chrono::milliseconds connect_wait)
+      : host(place.host), port(place.port), connection(place.host, place.port, connect_wait) {}
+
+  std::string host;
+  int port;
+  Connection connection;
+  InputBuffer input{connection};
+};
+
+HttpClient::HttpClient() : HttpClient(Waits{}) {}
+HttpClient::HttpClient(Waits waits) : waits_(waits) {}
+HttpClient::~HttpClient() = default;
+
+void HttpClient::DropStaleConnection(const RequestPlace& place) {
+  if (kept_ && (!EqualsIgnoringCase(kept_->host, place.host) || kept_->port != place.port)) {
+    kept_.reset();
+  }
+}
+
+std::string HttpClient::CookieValue(const RequestPlace& place) {
+  if (!cookies_) return {};
+  return cookies_->CookieHeader(place.host, CookiePath(place.target),
+                                std::chrono::system_clock::now());
+}
+
+void HttpClient::ReceiveCookies(const ReplyHead& head, std::string_view host) {
+  if (!cookies_) cookies_.emplace();
+  std::vector<std::string> values = head.Values("Set-cookie");
+  std::vector<std::string> values2 = head.Values("Set-cookie2");
+  values.insert(values.end(), values2.begin(), values2.end());
+  cookies_->Receive(values, host, std::chrono::system_clock::now());
+}
+
+void HttpClient::KeepOrClose(const ReplyHead& head) {
+  if (kept_->input.closed() || AsksToClose(head, "Connection") ||
+      AsksToClose(head, "Proxy-Connection")) {
+    kept_.reset();
+  }
+}
+
+std::string HttpClient::Get(std::string_view address) {
+  const RequestPlace place = SplitAddress(address, previous_);
+  previous_ = place;
+
+  DropStaleConnection(place);
+  if (IsHttps(place.scheme)) throw EIdIOHandlerPropInvalid();
+  if (kept_ && kept_->connection.ClosedByPeer()) kept_.reset();
+  if (!kept_) kept_ = std::make_unique<Kept>(place, waits_.connect);
+
+  const std::string request = GetRequest(place, CookieValue(place));
+  ReplyHead head;
+  try {
+    kept_->connection.Send(request, waits_.read);
+    kept_->input.SetWait(waits_.read);
+    std::string body = ReadReply(kept_->input, head, [&](const ReplyHead& received) {
+      ReceiveCookies(received, place.host);
+    });
+    KeepOrClose(head);
+    return body;
+  } catch (const EIdHTTPProtocolException&) {
+    // The whole reply has been read, so the connection may serve again.
+    KeepOrClose(head);
+    throw;
+  } catch (...) {
+    // The reply was not read to its end: what is left of it would be taken
+    // for the next reply.
+    kept_.reset();
+    throw;
+  }
+}
+
+}  // namespace http

@@ -1,0 +1,153 @@
+#include "http/reply_reader.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "cookies/cookie_text.h"
+#include "http/failures.h"
+#include "http/limits.h"
+
+namespace http {
+namespace {
+
+constexpr int kContinue = 100;
+constexpr int kNoContent = 204;
+constexpr int kNotModified = 304;
+constexpr int kNoNumber = -1;
+constexpr char kUndefinedSituation[] = "Undefined situation";
+
+// Returns the decimal number the whole text is, with an optional sign; nothing
+// when it is not one or does not fit.
+template <typename Number>
+std::optional<Number> DecimalOf(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  Number value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Returns the size a chunk-size line gives: the text in front of its first
+// blank as a hexadecimal number, or 0 when it is not one.
+std::uint64_t ChunkSizeOf(std::string_view line) {
+  const std::string_view digits = line.substr(0, line.find(' '));
+  std::uint64_t value = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return 0;
+  return value;
+}
+
+// Returns the "Content-Length" value as a number; -1 when missing or not one.
+std::int64_t ContentLengthOf(const ReplyHead& head) {
+  return DecimalOf<std::int64_t>(TrimBlanks(head.Value("Content-Length"))).value_or(-1);
+}
+
+// Reads the next line of a chunked body; throws when the server has closed.
+std::string ChunkLine(InputBuffer& input) {
+  std::optional<std::string> line = input.ReadLine();
+  if (!line) throw EIdConnClosedGracefully();
+  return std::move(*line);
+}
+
+// Reads a chunked body onto `body`.
+void ReadChunks(InputBuffer& input, std::string& body) {
+  for (;;) {
+    const std::uint64_t size = ChunkSizeOf(ChunkLine(input));
+    if (size == 0) break;
+    if (size > std::numeric_limits<std::size_t>::max() ||
+        input.ReadInto(body, static_cast<std::size_t>(size)) < size) {
+      throw EIdConnClosedGracefully();
+    }
+    ChunkLine(input);  // the line end behind the data
+  }
+  ChunkLine(input);  // the line behind the last chunk
+}
+
+// Reads the body the head announces.
+std::string ReadBody(InputBuffer& input, const ReplyHead& head) {
+  std::string body;
+  if (head.status_code == kNoContent) return body;
+  const std::int64_t length = ContentLengthOf(head);
+  if (length > 0) {
+    const auto most = static_cast<std::uint64_t>(length);
+    input.ReadInto(body, most > std::numeric_limits<std::size_t>::max()
+                             ? std::numeric_limits<std::size_t>::max()
+                             : static_cast<std::size_t>(most));
+  } else if (head.Value("Transfer-Encoding").find("chunked") != std::string_view::npos) {
+    ReadChunks(input, body);
+  } else if (length < 0) {
+    input.ReadToClose(body);
+  }
+  return body;
+}
+
+// Returns whether the reply is a redirect or not a success.
+bool IsFailure(const ReplyHead& head) {
+  const int code = head.status_code;
+  const bool redirect =
+      (code >= 300 && code <= 399 && code != kNotModified) || !head.Value("Location").empty();
+  return redirect || code < 200 || code > 299;
+}
+
+}  // namespace
+
+int StatusCodeOf(std::string_view status_line) {
+  const std::size_t first_blank = status_line.find(' ');
+  if (first_blank == std::string_view::npos) return kNoNumber;
+  std::string_view word = status_line.substr(first_blank + 1);
+  word = word.substr(0, word.find(' '));
+  return DecimalOf<int>(word).value_or(kNoNumber);
+}
+
+ReplyHead ReadHead(InputBuffer& input) {
+  ReplyHead head;
+  std::optional<std::string> status = input.ReadLine();
+  if (!status) throw EIdConnClosedGracefully();
+  head.status_line = std::move(*status);
+  head.status_code = StatusCodeOf(head.status_line);
+
+  std::vector<std::string> lines;
+  for (;;) {
+    std::optional<std::string> line = input.ReadLine();
+    if (!line) {
+      head.ended_by_close = true;
+      break;
+    }
+    if (line->empty()) break;
+    if ((line->front() == ' ' || line->front() == '\t') && !lines.empty()) {
+      lines.back() += ' ';
+      lines.back() += TrimBlanks(*line);
+    } else {
+      lines.push_back(std::move(*line));
+    }
+  }
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) {
+      head.fields.emplace_back(line, std::string());
+    } else {
+      head.fields.emplace_back(line.substr(0, colon),
+                               std::string(TrimBlanks(std::string_view(line).substr(colon + 1))));
+    }
+  }
+  return head;
+}
+
+std::string ReadReply(InputBuffer& input, ReplyHead& head, const HeadObserver& on_head) {
+  do {
+    head = ReadHead(input);
+    on_head(head);
+  } while (head.status_code == kContinue);
+
+  if (IsFailure(head)) {
+    input.SetWait(kFailureBodyWait);
+    std::string body = head.ended_by_close ? std::string() : ReadBody(input, head);
+    throw EIdHTTPProtocolException(head.status_line, head.status_code, std::move(body));
+  }
+  if (head.ended_by_close) throw EIdException(kUndefinedSituation);
+  return ReadBody(input, head);
+}
+
+}  // namespace http
