@@ -1,10 +1,27 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ports/buyer_list.h"
+
+namespace collector {
+
+// Rows are equal when caption and sub-items are, byte for byte.
+inline bool operator==(const BuyerRow& left, const BuyerRow& right) {
+  return left.caption == right.caption && left.sub_items == right.sub_items;
+}
+
+// Shows a row in test failures as caption and sub-items between "|".
+inline void PrintTo(const BuyerRow& row, std::ostream* out) {
+  *out << '"' << row.caption;
+  for (const std::string& sub_item : row.sub_items) *out << '|' << sub_item;
+  *out << "\" (" << row.sub_items.size() << " sub-items)";
+}
+
+}  // namespace collector
 
 namespace collector::testing {
 
