@@ -7,8 +7,8 @@
 
 #include "codepage/codepage.h"
 #include "http/failures.h"
-#include "http/http_client.h"
 #include "run/collection_run.h"
+#include "support/client_downloader.h"
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
 #include "support/fake_marketplace.h"
@@ -16,6 +16,7 @@
 namespace collector {
 namespace {
 
+using testing::ClientDownloader;
 using testing::FakeApplication;
 using testing::FakeBuyerList;
 using testing::FakeComment;
@@ -23,15 +24,6 @@ using testing::FakeItem;
 using testing::FakeMarketplace;
 using testing::FakeReply;
 using testing::ReviewPageReply;
-
-// The downloads of a run through one HTTP client, as the window makes them.
-class ClientDownloader : public Downloader {
- public:
-  std::string Download(const std::string& address) override { return client_.Get(address); }
-
- private:
-  http::HttpClient client_;
-};
 
 // "买家" and "张三" in code page 936.
 const std::string kBuyer = "\xC2\xF2\xBC\xD2";
