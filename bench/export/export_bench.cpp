@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,12 +12,14 @@
 #include "export/export_file.h"
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
+#include "support/scoped_working_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using collector::testing::FakeApplication;
 using collector::testing::FakeBuyerList;
+using collector::testing::ScopedWorkingDirectory;
 
 constexpr int kRows = 100000;
 
@@ -35,27 +36,8 @@ FakeBuyerList CollectedRows() {
   return list;
 }
 
-// Moves into a fresh directory for the benchmark's life.
-class ScratchDirectory {
- public:
-  ScratchDirectory() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "export-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    directory_ = pattern;
-    fs::current_path(directory_);
-  }
-  ~ScratchDirectory() {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
-
- private:
-  fs::path previous_;
-  fs::path directory_;
-};
-
 void BM_ExportBuyers(benchmark::State& state) {
-  const ScratchDirectory scratch;
+  const ScopedWorkingDirectory scratch;
   const FakeBuyerList list = CollectedRows();
   FakeApplication app;
   for (auto _ : state) collector::ExportBuyers(list, app);
@@ -65,7 +47,7 @@ void BM_ExportBuyers(benchmark::State& state) {
 BENCHMARK(BM_ExportBuyers)->Unit(benchmark::kMillisecond);
 
 void BM_OneWriteOfTheSameBytes(benchmark::State& state) {
-  const ScratchDirectory scratch;
+  const ScopedWorkingDirectory scratch;
   const std::string text = collector::ExportText(CollectedRows());
   for (auto _ : state) {
     const int fd = ::open(collector::kExportFileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

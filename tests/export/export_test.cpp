@@ -14,6 +14,7 @@
 #include "export/export_file.h"
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
+#include "support/scoped_working_directory.h"
 
 namespace collector {
 namespace {
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::FakeApplication;
 using testing::FakeBuyerList;
+using testing::ScopedWorkingDirectory;
 
 // "保存完毕，请到kestrova.txt查看" in code page 936.
 const std::string kSavedMessage =
@@ -30,19 +32,6 @@ const std::string kSavedMessage =
 // Runs each test in a fresh working directory of its own.
 class ExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "export-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(directory_);
-  }
-
   static std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -50,10 +39,9 @@ class ExportTest : public ::testing::Test {
   static void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
-  std::string ExpectedPath() const { return (directory_ / "kestrova.txt").string(); }
+  std::string ExpectedPath() const { return (directory_.path() / "kestrova.txt").string(); }
 
-  fs::path previous_;
-  fs::path directory_;
+  const ScopedWorkingDirectory directory_;
   FakeApplication app_;
 };
 
@@ -184,7 +172,7 @@ TEST_F(ExportTest, ReadOnlyFileOrDirectoryGivesTheCreationMessage) {
             "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
   EXPECT_EQ(ReadFile("kestrova.txt"), "kept\r\n");
   fs::remove("kestrova.txt");
-  fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(directory_.path(), fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_),
             "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,12 +12,12 @@
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
 #include "support/review_page_bodies.h"
+#include "support/scoped_working_directory.h"
 #include "support/scripted_downloader.h"
 
 namespace collector {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::DownloadFailure;
 using testing::FakeApplication;
 using testing::FakeBuyerList;
@@ -328,11 +327,7 @@ TEST_F(CollectionRunTest, FailedNestedRunEndsAloneAndTheOuterRunResumes) {
 }
 
 TEST_F(CollectionRunTest, ExportAtAStepWritesTheRowsPresentBeforeTheNextPage) {
-  const fs::path previous = fs::current_path();
-  std::string pattern = (fs::temp_directory_path() / "run-export-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  fs::current_path(pattern);
-
+  const testing::ScopedWorkingDirectory directory;
   const std::vector<FakeComment> page_one = {{"101", "tom", "3"}, {"102", "", "0"}};
   ScriptItem({ReviewPageBody(2, page_one), ReviewPageBody(2, NumberedComments("z", 1))});
   std::size_t asked_at_export = 0;
@@ -345,9 +340,6 @@ TEST_F(CollectionRunTest, ExportAtAStepWritesTheRowsPresentBeforeTheNextPage) {
 
   std::ifstream in("kestrova.txt", std::ios::binary);
   const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
-  fs::current_path(previous);
-  fs::remove_all(pattern);
 
   EXPECT_EQ(written, "101|tom|3\r\n102||0\r\n");
   EXPECT_EQ(asked_at_export, 2u) << "page 2 is asked only after the export has ended";
