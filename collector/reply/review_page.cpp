@@ -29,6 +29,7 @@ constexpr BuyerPath kUserId{u"user.userId", u"userId"};
 constexpr BuyerPath kNick{u"user.nick", u"nick"};
 constexpr BuyerPath kRank{u"user.rank", u"rank"};
 
+// Throws the failure of an unusable page with the message in code page 936.
 [[noreturn]] void Fail(std::u16string_view message) { throw ReplyFailure(codepage::Gbk(message)); }
 
 // Returns "第N条评价" (review number N, counted from 1) in code page 936.
@@ -36,6 +37,7 @@ std::string ReviewNumber(std::size_t index) {
   return codepage::Gbk(u"第") + std::to_string(index + 1) + codepage::Gbk(u"条评价");
 }
 
+// Throws the failure of a review that lacks what the row needs.
 [[noreturn]] void FailReview(std::size_t index, std::u16string_view what) {
   throw ReplyFailure(ReviewNumber(index) + codepage::Gbk(what));
 }

@@ -62,6 +62,22 @@ double NearestDouble(const char* first, const char* last) {
   return strtod_l(copy.c_str(), nullptr, c_locale);
 }
 
+// Returns a 64-bit FNV-1a hash of a name.
+std::uint64_t NameHash(std::u16string_view name) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (char16_t c : name) hash = (hash ^ c) * 0x100000001b3u;
+  return hash;
+}
+
+// Returns whether two members may share a name. Compares hashes of the names,
+// so a "no" is certain; `hashes` is scratch space kept between calls.
+bool MayHaveDuplicateNames(const Value::Object& members, std::vector<std::uint64_t>& hashes) {
+  hashes.clear();
+  for (const Member& member : members) hashes.push_back(NameHash(member.name));
+  std::sort(hashes.begin(), hashes.end());
+  return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
+}
+
 // Removes all but the first member of each name; that member takes the value
 // of the last one of its name.
 void DropDuplicateNames(Value::Object& members) {
@@ -109,11 +125,24 @@ void DropDuplicateNames(Value::Object& members) {
   members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
 }
 
+// Returns the items above `base` of a stack, moved off it into a vector of
+// their own.
+template <typename T>
+std::vector<T> TakeFrom(std::vector<T>& stack, std::size_t base) {
+  const auto first = stack.begin() + static_cast<std::ptrdiff_t>(base);
+  std::vector<T> taken(std::make_move_iterator(first), std::make_move_iterator(stack.end()));
+  stack.erase(first, stack.end());
+  return taken;
+}
+
 // Reads one text. Each Read function returns false as soon as the text is
 // refused; the position is then of no further use.
 struct Parser {
   const char16_t* at;
   const char16_t* end;
+  std::vector<Member> member_stack;        // members of the objects still open
+  std::vector<Value> element_stack;        // elements of the arrays still open
+  std::vector<std::uint64_t> name_hashes;  // scratch for finding duplicate names
 
   // Returns whether the text at the position begins with `word`.
   bool LooksAt(std::u16string_view word) const {
@@ -266,61 +295,65 @@ struct Parser {
     return true;
   }
 
-  // Reads the object whose "{" stands at the position.
-  bool ReadObject(int level, Value& out) {
-    ++at;
-    Value::Object members;
+  // Steps over blanks and then over the closing bracket if it stands
+  // there; `closed` tells whether it did.
+  bool SkipToClose(char16_t close, bool& closed) {
     if (!SkipBlanks()) return false;
-    if (at != end && *at == u'}') {
+    closed = at != end && *at == close;
+    if (closed) ++at;
+    return true;
+  }
+
+  // Steps over what follows a member or an element: the closing bracket, or
+  // "," and, for the one trailing comma allowed, a closing bracket behind it.
+  bool ReadAfterItem(char16_t close, bool& closed) {
+    if (!SkipBlanks() || at == end) return false;
+    if (*at == u',') {
       ++at;
-      out = Value(std::move(members));
-      return true;
+      return SkipToClose(close, closed);
     }
-    for (;;) {
-      Member& member = members.emplace_back();
+    closed = *at == close;
+    if (closed) ++at;
+    return closed;
+  }
+
+  // Reads the object whose "{" stands at the position. Members wait on the
+  // parser's stack until the object closes, so each object allocates once.
+  bool ReadObject(int level, Value& out) {
+    const std::size_t base = member_stack.size();
+    bool closed = false;
+    ++at;
+    if (!SkipToClose(u'}', closed)) return false;
+    while (!closed) {
+      Member member;
       if (!ReadName(member.name) || !SkipBlanks() || at == end || *at != u':') return false;
       ++at;
       if (!ReadValue(level + 1, member.value)) return false;
-      if (!SkipBlanks() || at == end) return false;
-      if (*at == u',') {
-        ++at;
-        if (!SkipBlanks()) return false;
-        if (at != end && *at == u'}') break;  // one trailing comma
-        continue;
-      }
-      if (*at != u'}') return false;
-      break;
+      member_stack.push_back(std::move(member));
+      if (!ReadAfterItem(u'}', closed)) return false;
     }
-    ++at;
-    DropDuplicateNames(members);
+    Value::Object members = TakeFrom(member_stack, base);
+    if (members.size() > 1 && MayHaveDuplicateNames(members, name_hashes)) {
+      DropDuplicateNames(members);
+    }
     out = Value(std::move(members));
     return true;
   }
 
-  // Reads the array whose "[" stands at the position.
+  // Reads the array whose "[" stands at the position, its elements waiting
+  // on the parser's stack as an object's members do.
   bool ReadArray(int level, Value& out) {
+    const std::size_t base = element_stack.size();
+    bool closed = false;
     ++at;
-    Value::Array elements;
-    if (!SkipBlanks()) return false;
-    if (at != end && *at == u']') {
-      ++at;
-      out = Value(std::move(elements));
-      return true;
+    if (!SkipToClose(u']', closed)) return false;
+    while (!closed) {
+      Value element;
+      if (!ReadValue(level + 1, element)) return false;
+      element_stack.push_back(std::move(element));
+      if (!ReadAfterItem(u']', closed)) return false;
     }
-    for (;;) {
-      if (!ReadValue(level + 1, elements.emplace_back())) return false;
-      if (!SkipBlanks() || at == end) return false;
-      if (*at == u',') {
-        ++at;
-        if (!SkipBlanks()) return false;
-        if (at != end && *at == u']') break;  // one trailing comma
-        continue;
-      }
-      if (*at != u']') return false;
-      break;
-    }
-    ++at;
-    out = Value(std::move(elements));
+    out = Value(TakeFrom(element_stack, base));
     return true;
   }
 
@@ -414,7 +447,7 @@ struct Parser {
 std::optional<Value> Parse(std::u16string_view text) {
   const std::size_t nul = text.find(u'\0');
   if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-  Parser parser{text.data(), text.data() + text.size()};
+  Parser parser{text.data(), text.data() + text.size(), {}, {}, {}};
   Value value;
   if (!parser.ReadTop(value)) return std::nullopt;
   return value;

@@ -118,43 +118,34 @@ void AppendQuoted(std::u16string& out, std::u16string_view text) {
 
 // Appends the compact JSON text of a value: no blanks, no line breaks.
 void AppendCompact(std::u16string& out, const Value& value) {
-  switch (value.kind()) {
-    case Kind::kNull:
-      return AppendAscii(out, "null");
-    case Kind::kBoolean:
-      return AppendAscii(out, *value.get_if<bool>() ? "true" : "false");
-    case Kind::kInteger:
-      return AppendInteger(out, *value.get_if<std::int64_t>());
-    case Kind::kFixed:
-      return AppendFixed(out, *value.get_if<Fixed>());
-    case Kind::kDouble:
-      return AppendDouble(out, *value.get_if<double>());
-    case Kind::kString:
-      return AppendQuoted(out, *value.get_if<std::u16string>());
-    case Kind::kObject: {
-      out += u'{';
-      bool first = true;
-      for (const Member& member : *value.get_if<Value::Object>()) {
-        if (!first) out += u',';
-        first = false;
-        AppendQuoted(out, member.name);
-        out += u':';
-        AppendCompact(out, member.value);
-      }
-      out += u'}';
-      return;
+  if (const auto* members = value.get_if<Value::Object>()) {
+    out += u'{';
+    for (const Member& member : *members) {
+      if (&member != &members->front()) out += u',';
+      AppendQuoted(out, member.name);
+      out += u':';
+      AppendCompact(out, member.value);
     }
-    case Kind::kArray: {
-      out += u'[';
-      bool first = true;
-      for (const Value& element : *value.get_if<Value::Array>()) {
-        if (!first) out += u',';
-        first = false;
-        AppendCompact(out, element);
-      }
-      out += u']';
-      return;
+    out += u'}';
+  } else if (const auto* elements = value.get_if<Value::Array>()) {
+    out += u'[';
+    for (const Value& element : *elements) {
+      if (&element != &elements->front()) out += u',';
+      AppendCompact(out, element);
     }
+    out += u']';
+  } else if (const auto* text = value.get_if<std::u16string>()) {
+    AppendQuoted(out, *text);
+  } else if (const auto* integer = value.get_if<std::int64_t>()) {
+    AppendInteger(out, *integer);
+  } else if (const auto* fixed = value.get_if<Fixed>()) {
+    AppendFixed(out, *fixed);
+  } else if (const auto* number = value.get_if<double>()) {
+    AppendDouble(out, *number);
+  } else if (const auto* boolean = value.get_if<bool>()) {
+    AppendAscii(out, *boolean ? "true" : "false");
+  } else {
+    AppendAscii(out, "null");
   }
 }
 

@@ -70,24 +70,17 @@ std::int64_t WholeInteger(std::u16string_view text) {
 }
 
 std::optional<std::int64_t> AsInteger(const Value& value) {
-  switch (value.kind()) {
-    case Kind::kInteger:
-      return *value.get_if<std::int64_t>();
-    case Kind::kFixed:
-      return RoundFixed(*value.get_if<Fixed>());
-    case Kind::kDouble: {
-      // nearbyint rounds a half to even in the default rounding mode.
-      const double nearest = std::nearbyint(*value.get_if<double>());
-      if (!(nearest >= -kTwoTo63 && nearest < kTwoTo63)) return std::nullopt;
-      return static_cast<std::int64_t>(nearest);
-    }
-    case Kind::kBoolean:
-      return *value.get_if<bool>() ? 1 : 0;
-    case Kind::kString:
-      return WholeInteger(*value.get_if<std::u16string>());
-    default:
-      return 0;
+  if (const auto* integer = value.get_if<std::int64_t>()) return *integer;
+  if (const auto* fixed = value.get_if<Fixed>()) return RoundFixed(*fixed);
+  if (const auto* number = value.get_if<double>()) {
+    // nearbyint rounds a half to even in the default rounding mode.
+    const double nearest = std::nearbyint(*number);
+    if (!(nearest >= -kTwoTo63 && nearest < kTwoTo63)) return std::nullopt;
+    return static_cast<std::int64_t>(nearest);
   }
+  if (const auto* boolean = value.get_if<bool>()) return *boolean ? 1 : 0;
+  if (const auto* text = value.get_if<std::u16string>()) return WholeInteger(*text);
+  return 0;  // null, objects and arrays
 }
 
 const Value::Array* AsArray(const Value& value) { return value.get_if<Value::Array>(); }
