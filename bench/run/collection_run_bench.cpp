@@ -64,10 +64,34 @@ void BM_CollectBuyersOverHttp(benchmark::State& state) {
     if (list.Count() != static_cast<std::size_t>(kPages * kCommentsPerPage)) {
       state.SkipWithError("the run collected the wrong number of rows");
     }
+    marketplace.ForgetRequests();
   }
   ReportPeakMemory(state);
 }
 BENCHMARK(BM_CollectBuyersOverHttp)->Unit(benchmark::kMillisecond);
+
+// Returns the item page's address and those of every review page.
+std::vector<std::string> AddressesOfTheRun(const FakeMarketplace& marketplace) {
+  std::vector<std::string> addresses{marketplace.ItemAddress(kItemId)};
+  for (int page = 1; page <= kPages; ++page) {
+    addresses.push_back(collector::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
+  }
+  return addresses;
+}
+
+// The same downloads through the program's client alone, without reading
+// the replies: splits the run's time into transfer and the rest.
+void BM_ClientDownloadsOnly(benchmark::State& state) {
+  const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
+  for (auto _ : state) {
+    ClientDownloader downloader;
+    for (const std::string& address : addresses) {
+      benchmark::DoNotOptimize(downloader.Download(address));
+    }
+    Marketplace().ForgetRequests();
+  }
+}
+BENCHMARK(BM_ClientDownloadsOnly)->Unit(benchmark::kMillisecond);
 
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
   static_cast<std::string*>(body)->append(data, size * count);
@@ -75,11 +99,7 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* bo
 }
 
 void BM_CurlDownloadsOverOneConnection(benchmark::State& state) {
-  FakeMarketplace& marketplace = Marketplace();
-  std::vector<std::string> addresses{marketplace.ItemAddress(kItemId)};
-  for (int page = 1; page <= kPages; ++page) {
-    addresses.push_back(collector::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
-  }
+  const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
   for (auto _ : state) {
     CURL* curl = curl_easy_init();
     std::string body;
@@ -92,6 +112,7 @@ void BM_CurlDownloadsOverOneConnection(benchmark::State& state) {
       benchmark::DoNotOptimize(body);
     }
     curl_easy_cleanup(curl);
+    Marketplace().ForgetRequests();
   }
   ReportPeakMemory(state);
 }

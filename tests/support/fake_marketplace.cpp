@@ -234,6 +234,12 @@ std::vector<std::string> FakeMarketplace::Targets() const {
   return targets;
 }
 
+void FakeMarketplace::ForgetRequests() {
+  const std::lock_guard lock(state_->mutex);
+  state_->requests.clear();
+  state_->requests.shrink_to_fit();
+}
+
 int FakeMarketplace::Connections() const {
   const std::lock_guard lock(state_->mutex);
   return state_->connections;

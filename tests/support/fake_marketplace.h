@@ -65,6 +65,9 @@ class FakeMarketplace {
   std::vector<FakeRequest> Requests() const;
   // Returns the request targets received so far, in order.
   std::vector<std::string> Targets() const;
+  // Forgets the requests received so far, so that a long benchmark does not
+  // grow with them.
+  void ForgetRequests();
   // Returns the number of connections accepted so far.
   int Connections() const;
 
