@@ -11,6 +11,7 @@
 
 #include "expect_failure.h"
 #include "http/failures.h"
+#include "loopback.h"
 #include "requests/review_requests.h"
 #include "scripted_server.h"
 
@@ -59,19 +60,6 @@ std::string CookieOf(const std::string& request) {
     if (request.compare(end + 2, 1, " ") != 0) return value;
     at = end + 2;
   }
-}
-
-// Returns a loopback port that nothing listens on.
-std::uint16_t ClosedPort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
 }
 
 TEST(HttpClientTest, ExactRequestsOverOneKeptConnection) {
@@ -223,7 +211,7 @@ TEST(HttpClientTest, FailuresOfTheConnection) {
   ExpectFailure<EIdSocketError>([&] { client.Get("http://no-such-host.invalid/"); },
                                 "Socket Error # 11001\r\nHost not found.");
   ExpectFailure<EIdSocketError>(
-      [&] { client.Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"); },
+      [&] { client.Get("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/"); },
       "Socket Error # 10061\r\nConnection refused.");
   ExpectFailure<EIdUnknownProtocol>([&] { client.Get("ftp://127.0.0.1/"); }, "");
 }

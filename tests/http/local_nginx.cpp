@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "loopback.h"
+
 namespace http {
 namespace {
 
@@ -22,19 +24,6 @@ constexpr char kNginx[] = "/usr/sbin/nginx";
 // How often readiness and the end of nginx are checked, and how long between.
 constexpr int kPolls = 100;
 constexpr auto kPollPause = std::chrono::milliseconds(50);
-
-// Returns a loopback port that was free a moment ago.
-std::uint16_t FreePort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
 
 // Returns whether something takes connections on the loopback port.
 bool Accepting(std::uint16_t port) {
@@ -92,7 +81,7 @@ LocalNginx::LocalNginx(int keepalive_requests) {
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
   folder_ = pattern;
   std::filesystem::create_directory(root());
-  port_ = FreePort();
+  port_ = FreeLoopbackPort();
   const std::filesystem::path conf = folder_ / "nginx.conf";
   std::ofstream(conf) << Configuration(folder_, port_, keepalive_requests);
 
