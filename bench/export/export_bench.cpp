@@ -1,0 +1,63 @@
+// The export of 100,000 rows beside one write of the same bytes to the same
+// file: what building the lines and the checks of each row cost on top of
+// the write itself.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "codepage/codepage.h"
+#include "export/export_file.h"
+#include "support/fake_application.h"
+#include "support/fake_buyer_list.h"
+#include "support/scoped_working_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using collector::testing::FakeApplication;
+using collector::testing::FakeBuyerList;
+using collector::testing::ScopedWorkingDirectory;
+
+constexpr int kRows = 100000;
+
+// A list of rows shaped like collected ones: a ten-digit id, a nickname of
+// ASCII and Chinese characters, a short rank.
+FakeBuyerList CollectedRows() {
+  FakeBuyerList list;
+  for (int index = 0; index < kRows; ++index) {
+    const std::size_t row = list.Append();
+    list.SetCaption(row, "10" + std::to_string(10000000 + index));
+    list.AddSubItem(row, "buyer" + std::to_string(index) + "\xC2\xF2\xBC\xD2\xD6\xD0");
+    list.AddSubItem(row, std::to_string(index % 20));
+  }
+  return list;
+}
+
+void BM_ExportBuyers(benchmark::State& state) {
+  const ScopedWorkingDirectory scratch;
+  const FakeBuyerList list = CollectedRows();
+  FakeApplication app;
+  for (auto _ : state) collector::ExportBuyers(list, app);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(fs::file_size(collector::kExportFileName)));
+}
+BENCHMARK(BM_ExportBuyers)->Unit(benchmark::kMillisecond);
+
+void BM_OneWriteOfTheSameBytes(benchmark::State& state) {
+  const ScopedWorkingDirectory scratch;
+  const std::string text = collector::ExportText(CollectedRows());
+  for (auto _ : state) {
+    const int fd = ::open(collector::kExportFileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      state.SkipWithError("write failed");
+    }
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_OneWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

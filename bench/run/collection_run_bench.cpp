@@ -1,0 +1,121 @@
+// A collection of 500 review pages of 20 comments each from the fake
+// marketplace on loopback, beside the same 500 downloads made by libcurl over
+// one kept-alive connection: what the program's own client, the reading of
+// each reply and the rows cost on top of the transfers themselves.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+#include "requests/review_requests.h"
+#include "run/collection_run.h"
+#include "support/client_downloader.h"
+#include "support/fake_application.h"
+#include "support/fake_buyer_list.h"
+#include "support/fake_marketplace.h"
+
+namespace {
+
+using collector::testing::ClientDownloader;
+using collector::testing::FakeApplication;
+using collector::testing::FakeBuyerList;
+using collector::testing::FakeItem;
+using collector::testing::FakeMarketplace;
+using collector::testing::NumberedComments;
+using collector::testing::ReviewPageReply;
+
+constexpr int kPages = 500;
+constexpr int kCommentsPerPage = 20;
+const std::string kItemId = "678";
+const std::string kUserId = "4242";
+
+// The fake marketplace with one item of kPages pages, for the whole program.
+FakeMarketplace& Marketplace() {
+  static FakeMarketplace* marketplace = [] {
+    auto* made = new FakeMarketplace;
+    FakeItem item{kItemId, kUserId, {}, std::nullopt};
+    for (int page = 1; page <= kPages; ++page) {
+      const std::string prefix = std::to_string(page) + "-";
+      item.pages.push_back(ReviewPageReply(kPages, NumberedComments(prefix, kCommentsPerPage)));
+    }
+    made->AddItem(std::move(item));
+    return made;
+  }();
+  return *marketplace;
+}
+
+// Reports the process's peak resident memory so far, in MiB.
+void ReportPeakMemory(benchmark::State& state) {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_CollectBuyersOverHttp(benchmark::State& state) {
+  FakeMarketplace& marketplace = Marketplace();
+  for (auto _ : state) {
+    FakeBuyerList list;
+    FakeApplication app;
+    ClientDownloader downloader;
+    collector::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
+                             marketplace.Host());
+    if (list.Count() != static_cast<std::size_t>(kPages * kCommentsPerPage)) {
+      state.SkipWithError("the run collected the wrong number of rows");
+    }
+    marketplace.ForgetRequests();
+  }
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_CollectBuyersOverHttp)->Unit(benchmark::kMillisecond);
+
+// Returns the item page's address and those of every review page.
+std::vector<std::string> AddressesOfTheRun(const FakeMarketplace& marketplace) {
+  std::vector<std::string> addresses{marketplace.ItemAddress(kItemId)};
+  for (int page = 1; page <= kPages; ++page) {
+    addresses.push_back(collector::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
+  }
+  return addresses;
+}
+
+// The same downloads through the program's client alone, without reading
+// the replies: splits the run's time into transfer and the rest.
+void BM_ClientDownloadsOnly(benchmark::State& state) {
+  const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
+  for (auto _ : state) {
+    ClientDownloader downloader;
+    for (const std::string& address : addresses) {
+      benchmark::DoNotOptimize(downloader.Download(address));
+    }
+    Marketplace().ForgetRequests();
+  }
+}
+BENCHMARK(BM_ClientDownloadsOnly)->Unit(benchmark::kMillisecond);
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
+  static_cast<std::string*>(body)->append(data, size * count);
+  return size * count;
+}
+
+void BM_CurlDownloadsOverOneConnection(benchmark::State& state) {
+  const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
+  for (auto _ : state) {
+    CURL* curl = curl_easy_init();
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    for (const std::string& address : addresses) {
+      body.clear();
+      curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+      if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("curl failed");
+      benchmark::DoNotOptimize(body);
+    }
+    curl_easy_cleanup(curl);
+    Marketplace().ForgetRequests();
+  }
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_CurlDownloadsOverOneConnection)->Unit(benchmark::kMillisecond);
+
+}  // namespace
