@@ -11,14 +11,13 @@
 
 #include "requests/review_requests.h"
 #include "run/collection_run.h"
-#include "support/client_downloader.h"
+#include "requests/http_downloader.h"
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
 #include "support/fake_marketplace.h"
 
 namespace {
 
-using collector::testing::ClientDownloader;
 using collector::testing::FakeApplication;
 using collector::testing::FakeBuyerList;
 using collector::testing::FakeItem;
@@ -58,7 +57,8 @@ void BM_CollectBuyersOverHttp(benchmark::State& state) {
   for (auto _ : state) {
     FakeBuyerList list;
     FakeApplication app;
-    ClientDownloader downloader;
+    http::HttpClient client;
+    collector::HttpDownloader downloader(client);
     collector::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
                              marketplace.Host());
     if (list.Count() != static_cast<std::size_t>(kPages * kCommentsPerPage)) {
@@ -84,7 +84,8 @@ std::vector<std::string> AddressesOfTheRun(const FakeMarketplace& marketplace) {
 void BM_ClientDownloadsOnly(benchmark::State& state) {
   const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
   for (auto _ : state) {
-    ClientDownloader downloader;
+    http::HttpClient client;
+    collector::HttpDownloader downloader(client);
     for (const std::string& address : addresses) {
       benchmark::DoNotOptimize(downloader.Download(address));
     }

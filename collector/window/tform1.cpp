@@ -5,6 +5,10 @@
 #include <QPoint>
 
 #include "codepage/codepage.h"
+#include "export/export_file.h"
+#include "http/http_client.h"
+#include "requests/http_downloader.h"
+#include "run/collection_run.h"
 #include "ui/application.h"
 #include "ui/buyer_list_view.h"
 #include "ui/skin_data.h"
@@ -42,6 +46,7 @@ TForm1::TForm1(ui::Application& application, std::string rating_service, QWidget
   N3 = form_->N3;
   N4 = form_->N4;
   N5 = form_->N5;
+  IdHTTP1 = std::make_unique<http::HttpClient>();
 
   move(property(kStartPosition).toPoint());
   // The single panel spans the bar; its text ends with the contact number.
@@ -71,12 +76,11 @@ void TForm1::N4Click(QObject* /*sender*/) {
 }
 
 void TForm1::N1Click(QObject* /*sender*/) {
-  // Joined with the collection run: CollectBuyers(Address(), ListView1->Items(), ...).
+  HttpDownloader downloader(*IdHTTP1);
+  CollectBuyers(Address(), ListView1->Items(), application_, downloader, rating_service_);
 }
 
-void TForm1::N3Click(QObject* /*sender*/) {
-  // Joined with the export: ExportBuyers(ListView1->Items(), application_).
-}
+void TForm1::N3Click(QObject* /*sender*/) { ExportBuyers(ListView1->Items(), application_); }
 
 void TForm1::Bind(QAction* item, void (TForm1::*handler)(QObject*)) {
   connect(item, &QAction::triggered, this,

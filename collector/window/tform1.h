@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "requests/review_requests.h"
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -15,6 +17,10 @@ namespace Ui {
 class TForm1;
 }
 
+namespace http {
+class HttpClient;
+}
+
 namespace ui {
 class Application;
 class BuyerListView;
@@ -22,9 +28,6 @@ class SkinData;
 }  // namespace ui
 
 namespace collector {
-
-// The host of the marketplace's rating service that the collection asks.
-inline constexpr char kDefaultRatingService[] = "rate.taobao.com";
 
 // The main window: the address box, the buyer list with its pop-up menu that
 // carries every command, and the status bar. Everything it shows comes from
@@ -36,7 +39,8 @@ class TForm1 : public QMainWindow {
  public:
   // `rating_service` is the host the collection asks for review pages; the
   // program keeps the default, tests point it at a local server.
-  explicit TForm1(ui::Application& application, std::string rating_service = kDefaultRatingService,
+  explicit TForm1(ui::Application& application,
+                  std::string rating_service = std::string(kRatingService),
                   QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -52,6 +56,9 @@ class TForm1 : public QMainWindow {
   QAction* N3;
   QAction* N4;
   QAction* N5;
+  // The HTTP client of every download; it keeps its connection and its
+  // cookies from one run to the next for the life of the window.
+  std::unique_ptr<http::HttpClient> IdHTTP1;
 
   // Shows the maker's contact in a box owned by this window.
   void N4Click(QObject* sender);

@@ -8,7 +8,7 @@
 #include "codepage/codepage.h"
 #include "http/failures.h"
 #include "run/collection_run.h"
-#include "support/client_downloader.h"
+#include "requests/http_downloader.h"
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
 #include "support/fake_marketplace.h"
@@ -16,7 +16,6 @@
 namespace collector {
 namespace {
 
-using testing::ClientDownloader;
 using testing::FakeApplication;
 using testing::FakeBuyerList;
 using testing::FakeComment;
@@ -38,7 +37,8 @@ class CollectionOverHttpTest : public ::testing::Test {
   FakeMarketplace marketplace_;
   FakeBuyerList list_;
   FakeApplication app_;
-  ClientDownloader downloader_;
+  http::HttpClient client_;
+  HttpDownloader downloader_{client_};
 };
 
 TEST_F(CollectionOverHttpTest, ThreePagesOverOneConnection) {

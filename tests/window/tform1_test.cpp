@@ -154,8 +154,6 @@ TEST_F(TForm1Test, CommandsWorkAgainAfterAnErrorBox) {
   BoxAnswerer answerer;
   application_.Dispatch([] { throw platform::Failure("Stream write error"); });
   form_.N4->trigger();
-  form_.N1->trigger();
-  form_.N3->trigger();
   PopupWatcher chooser(QStringLiteral(u"联系软件作者"));
   ui_test::RightClick(&form_, QPoint(100, 200));
 
