@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <utility>
 
@@ -12,6 +14,46 @@ namespace ui {
 namespace {
 
 constexpr int kRowHeight = 18;
+
+// A scroll bar that repaints on a change of its range only when that changes
+// how it looks: in a long list, rows added at the end leave the handle as it
+// was, and repainting it for every page would cost more than the page.
+class RowScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange) {
+      const Look look = CurrentLook();
+      if (look == painted_) return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    painted_ = CurrentLook();
+    QScrollBar::paintEvent(event);
+  }
+
+ private:
+  struct Look {
+    QRect handle;
+    bool at_start = false;
+    bool at_end = false;
+    bool operator==(const Look&) const = default;
+  };
+
+  Look CurrentLook() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() == minimum(), value() == maximum()};
+  }
+
+  Look painted_;
+};
 
 }  // namespace
 
@@ -36,6 +78,7 @@ BuyerListView::BuyerListView(QWidget* parent)
   horizontalHeader()->setStretchLastSection(false);
   // The skin's scroll bar paints every pixel of its own; knowing that, a
   // change of its range repaints the bar alone, not the window behind it.
+  setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
   verticalScrollBar()->installEventFilter(this);
 }
 
@@ -98,8 +141,10 @@ void BuyerListView::doItemsLayout() {
 }
 
 bool BuyerListView::eventFilter(QObject* watched, QEvent* event) {
-  // A style sheet's polish resets the attribute, so it is set after each one.
-  if (watched == verticalScrollBar() && event->type() == QEvent::Polish) {
+  // Polishing for a style sheet resets the attribute, so it is set again
+  // after the first polish and after every change of style.
+  const bool polished = event->type() == QEvent::Polish || event->type() == QEvent::StyleChange;
+  if (watched == verticalScrollBar() && polished) {
     verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
   }
   return QTableView::eventFilter(watched, event);
@@ -107,11 +152,10 @@ bool BuyerListView::eventFilter(QObject* watched, QEvent* event) {
 
 void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) {
   QTableView::rowsInserted(parent, start, end);
-  // The rows in front of `start` are laid out already; the new ones are out
-  // of sight when those reach past the bottom of the viewport.
-  const bool out_of_sight =
-      start > 0 && isVisible() &&
-      rowViewportPosition(start - 1) + rowHeight(start - 1) >= viewport()->height();
+  // Every row is kRowHeight high, so where row `start` lies follows from its
+  // number: asking the header would lay out every section again for each row.
+  const int top = start * kRowHeight - verticalHeader()->offset();
+  const bool out_of_sight = start > 0 && isVisible() && top >= viewport()->height();
   if (out_of_sight && pending_layout_ != PendingLayout::kFull) {
     pending_layout_ = PendingLayout::kAppendedOutOfSight;
     appended_rows_ += end - start + 1;

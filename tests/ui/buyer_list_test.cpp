@@ -222,5 +222,37 @@ TEST_F(BuyerListViewTest, RowsAppendedOutOfSightMoveTheScrollRangeWithoutRepaint
   EXPECT_EQ(bar->maximum(), 0);
 }
 
+TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
+  QScrollBar* bar = view_.verticalScrollBar();
+  for (int row = 0; row < 40; ++row) AddBuyer(view_.Items(), "4", "d", "0");
+  Settle();
+  ASSERT_TRUE(bar->isVisible());
+  PaintCounter painted(bar);
+
+  // The list doubles: the handle shrinks, and the bar shows it.
+  for (int row = 0; row < 40; ++row) AddBuyer(view_.Items(), "5", "e", "0");
+  Settle();
+  EXPECT_GT(painted.paints(), 0);
+
+  // In a long list, page after page, the range grows by each page.
+  for (int row = 0; row < 5000; ++row) AddBuyer(view_.Items(), "6", "f", "0");
+  Settle();
+  const int maximum = bar->maximum();
+  for (int page = 1; page <= 3; ++page) {
+    for (int row = 0; row < 20; ++row) AddBuyer(view_.Items(), "7", "g", "0");
+    Settle();
+    EXPECT_EQ(bar->maximum(), maximum + 20 * page);
+  }
+
+  // Scrolled to the end, a longer list moves the handle off the end.
+  bar->setValue(bar->maximum());
+  Settle();
+  painted.Reset();
+  AddBuyer(view_.Items(), "8", "h", "0");
+  Settle();
+  EXPECT_GT(painted.paints(), 0);
+  EXPECT_LT(bar->value(), bar->maximum());
+}
+
 }  // namespace
 }  // namespace ui
