@@ -4,53 +4,27 @@
 // each reply and the rows cost on top of the transfers themselves.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
 
+#include "requests/http_downloader.h"
 #include "requests/review_requests.h"
 #include "run/collection_run.h"
-#include "requests/http_downloader.h"
+#include "run_item.h"
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
-#include "support/fake_marketplace.h"
 
 namespace {
 
 using collector::testing::FakeApplication;
 using collector::testing::FakeBuyerList;
-using collector::testing::FakeItem;
 using collector::testing::FakeMarketplace;
-using collector::testing::NumberedComments;
-using collector::testing::ReviewPageReply;
-
-constexpr int kPages = 500;
-constexpr int kCommentsPerPage = 20;
-const std::string kItemId = "678";
-const std::string kUserId = "4242";
-
-// The fake marketplace with one item of kPages pages, for the whole program.
-FakeMarketplace& Marketplace() {
-  static FakeMarketplace* marketplace = [] {
-    auto* made = new FakeMarketplace;
-    FakeItem item{kItemId, kUserId, {}, std::nullopt};
-    for (int page = 1; page <= kPages; ++page) {
-      const std::string prefix = std::to_string(page) + "-";
-      item.pages.push_back(ReviewPageReply(kPages, NumberedComments(prefix, kCommentsPerPage)));
-    }
-    made->AddItem(std::move(item));
-    return made;
-  }();
-  return *marketplace;
-}
-
-// Reports the process's peak resident memory so far, in MiB.
-void ReportPeakMemory(benchmark::State& state) {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using run_bench::kItemId;
+using run_bench::kPages;
+using run_bench::kUserId;
+using run_bench::Marketplace;
+using run_bench::ReportPeakMemory;
 
 void BM_CollectBuyersOverHttp(benchmark::State& state) {
   FakeMarketplace& marketplace = Marketplace();
@@ -61,7 +35,7 @@ void BM_CollectBuyersOverHttp(benchmark::State& state) {
     collector::HttpDownloader downloader(client);
     collector::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
                              marketplace.Host());
-    if (list.Count() != static_cast<std::size_t>(kPages * kCommentsPerPage)) {
+    if (list.Count() != static_cast<std::size_t>(run_bench::kRows)) {
       state.SkipWithError("the run collected the wrong number of rows");
     }
     marketplace.ForgetRequests();

@@ -40,12 +40,13 @@ std::size_t BuyerListModel::Append() {
 
 void BuyerListModel::SetCaption(std::size_t row, std::string caption) {
   rows_.at(row).caption = std::move(caption);
-  RowChanged(row);
+  CellChanged(row, 0);
 }
 
 void BuyerListModel::AddSubItem(std::size_t row, std::string text) {
-  rows_.at(row).sub_items.push_back(std::move(text));
-  RowChanged(row);
+  std::vector<std::string>& sub_items = rows_.at(row).sub_items;
+  sub_items.push_back(std::move(text));
+  CellChanged(row, sub_items.size());
 }
 
 std::size_t BuyerListModel::Count() const { return rows_.size(); }
@@ -99,10 +100,10 @@ bool BuyerListModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
-void BuyerListModel::RowChanged(std::size_t row) {
-  if (titles_.isEmpty()) return;
-  const int at = static_cast<int>(row);
-  emit dataChanged(index(at, 0), index(at, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+void BuyerListModel::CellChanged(std::size_t row, std::size_t column) {
+  if (column >= static_cast<std::size_t>(titles_.size())) return;
+  const QModelIndex cell = index(static_cast<int>(row), static_cast<int>(column));
+  emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
 }  // namespace ui

@@ -40,7 +40,9 @@ class BuyerListModel : public QAbstractTableModel, public collector::BuyerList {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
  private:
-  void RowChanged(std::size_t row);
+  // Tells the views that one cell changed; a sub-item past the last column
+  // shows nowhere.
+  void CellChanged(std::size_t row, std::size_t column);
 
   std::vector<collector::BuyerRow> rows_;
   QStringList titles_;

@@ -1,7 +1,12 @@
 #include "ui/buyer_list_view.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
+#include <utility>
 
 #include "ui/buyer_list_model.h"
 
@@ -9,6 +14,46 @@ namespace ui {
 namespace {
 
 constexpr int kRowHeight = 18;
+
+// A scroll bar that repaints on a change of its range only when that changes
+// how it looks: in a long list, rows added at the end leave the handle as it
+// was, and repainting it for every page would cost more than the page.
+class RowScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange) {
+      const Look look = CurrentLook();
+      if (look == painted_) return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    painted_ = CurrentLook();
+    QScrollBar::paintEvent(event);
+  }
+
+ private:
+  struct Look {
+    QRect handle;
+    bool at_start = false;
+    bool at_end = false;
+    bool operator==(const Look&) const = default;
+  };
+
+  Look CurrentLook() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() == minimum(), value() == maximum()};
+  }
+
+  Look painted_;
+};
 
 }  // namespace
 
@@ -31,6 +76,10 @@ BuyerListView::BuyerListView(QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setStretchLastSection(false);
+  // The skin's scroll bar paints every pixel of its own; knowing that, a
+  // change of its range repaints the bar alone, not the window behind it.
+  setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
+  verticalScrollBar()->installEventFilter(this);
 }
 
 collector::BuyerList& BuyerListView::Items() { return *model_; }
@@ -68,6 +117,56 @@ void BuyerListView::setSelection(const QRect& rect, QItemSelectionModel::Selecti
   }
   const QModelIndex first = model_->index(row, 0);
   selectionModel()->select(first, command);
+}
+
+void BuyerListView::doItemsLayout() {
+  const PendingLayout pending = std::exchange(pending_layout_, PendingLayout::kNone);
+  if (pending == PendingLayout::kAppendedOutOfSight) {
+    // A collection appends page after page below a full list; repainting
+    // every visible cell each time would cost more than the downloads.
+    // Every row has the same fixed height, so with the bar already shown each
+    // appended row moves the end of the scroll range by one row.
+    QScrollBar* bar = verticalScrollBar();
+    const int per_row = verticalScrollMode() == ScrollPerItem ? 1 : kRowHeight;
+    if (bar->isVisible()) {
+      bar->setMaximum(bar->maximum() + appended_rows_ * per_row);
+    } else {
+      updateGeometries();
+    }
+    appended_rows_ = 0;
+    return;
+  }
+  appended_rows_ = 0;
+  QTableView::doItemsLayout();
+}
+
+bool BuyerListView::eventFilter(QObject* watched, QEvent* event) {
+  // Polishing for a style sheet resets the attribute, so it is set again
+  // after the first polish and after every change of style.
+  const bool polished = event->type() == QEvent::Polish || event->type() == QEvent::StyleChange;
+  if (watched == verticalScrollBar() && polished) {
+    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QTableView::rowsInserted(parent, start, end);
+  // Every row is kRowHeight high, so where row `start` lies follows from its
+  // number: asking the header would lay out every section again for each row.
+  const int top = start * kRowHeight - verticalHeader()->offset();
+  const bool out_of_sight = start > 0 && isVisible() && top >= viewport()->height();
+  if (out_of_sight && pending_layout_ != PendingLayout::kFull) {
+    pending_layout_ = PendingLayout::kAppendedOutOfSight;
+    appended_rows_ += end - start + 1;
+  } else {
+    pending_layout_ = PendingLayout::kFull;
+  }
+}
+
+void BuyerListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  pending_layout_ = PendingLayout::kFull;
+  QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void BuyerListView::ApplyColumnWidths() {

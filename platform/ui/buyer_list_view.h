@@ -31,16 +31,29 @@ class BuyerListView : public QTableView {
   QStringList ColumnWidths() const;
   void SetColumnWidths(const QStringList& widths);
 
+  // Lays out the rows. When the only change since the last layout is rows
+  // appended below the visible area, only the scroll bars change: the cells
+  // in sight are not repainted.
+  void doItemsLayout() override;
+
  protected:
   // A row is chosen as a whole and marked in its first column only: the
   // current index and the selection both stay in that column.
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
+  // What changed since the last layout.
+  enum class PendingLayout { kNone, kAppendedOutOfSight, kFull };
+
   void ApplyColumnWidths();
 
   BuyerListModel* model_;
+  PendingLayout pending_layout_ = PendingLayout::kNone;
+  int appended_rows_ = 0;  // rows appended out of sight since the last layout
   QStringList column_widths_;
 };
 

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +21,9 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::FakeApplication;
 using testing::FakeBuyerList;
+using testing::ReadFileBytes;
 using testing::ScopedWorkingDirectory;
+using testing::WriteFileBytes;
 
 // "保存完毕，请到kestrova.txt查看" in code page 936.
 const std::string kSavedMessage =
@@ -32,13 +32,6 @@ const std::string kSavedMessage =
 // Runs each test in a fresh working directory of its own.
 class ExportTest : public ::testing::Test {
  protected:
-  static std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
   std::string ExpectedPath() const { return (directory_.path() / "kestrova.txt").string(); }
 
   const ScopedWorkingDirectory directory_;
@@ -49,13 +42,13 @@ TEST_F(ExportTest, TwoRowsGiveNineteenBytesThenTheSavedMessage) {
   const FakeBuyerList list(
       {FakeBuyerList::Full("101", "tom", "3"), FakeBuyerList::Full("102", "", "0")});
   ExportBuyers(list, app_);
-  EXPECT_EQ(ReadFile("kestrova.txt"), "101|tom|3\r\n102||0\r\n");
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "101|tom|3\r\n102||0\r\n");
   EXPECT_EQ(fs::file_size("kestrova.txt"), 19u);
   EXPECT_EQ(app_.messages(), std::vector<std::string>{kSavedMessage});
 }
 
 TEST_F(ExportTest, EmptyListGivesAnEmptyFileAndTheMessage) {
-  WriteFile("kestrova.txt", "old contents");
+  WriteFileBytes("kestrova.txt", "old contents");
   ExportBuyers(FakeBuyerList(), app_);
   EXPECT_TRUE(fs::exists("kestrova.txt"));
   EXPECT_EQ(fs::file_size("kestrova.txt"), 0u);
@@ -85,24 +78,24 @@ TEST_F(ExportTest, ValuesAreWrittenUnchanged) {
     expected += one.line;
   }
   ExportBuyers(FakeBuyerList(rows), app_);
-  const std::string written = ReadFile("kestrova.txt");
+  const std::string written = ReadFileBytes("kestrova.txt");
   EXPECT_EQ(written, expected);
   EXPECT_EQ(written.front(), '7') << "no byte-order mark in front of the first id";
 }
 
 TEST_F(ExportTest, LongerOldFileIsReplacedWhole) {
-  WriteFile("kestrova.txt", std::string(10000, 'x'));
+  WriteFileBytes("kestrova.txt", std::string(10000, 'x'));
   ExportBuyers(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_);
-  EXPECT_EQ(ReadFile("kestrova.txt"), "1|a|2\r\n");
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "1|a|2\r\n");
 }
 
 TEST_F(ExportTest, TwoExportsInARowGiveTheSameFile) {
   const FakeBuyerList list(
       {FakeBuyerList::Full("1", "\xD6\xD0", "2"), FakeBuyerList::Full("1", "\xD6\xD0", "2")});
   ExportBuyers(list, app_);
-  const std::string first = ReadFile("kestrova.txt");
+  const std::string first = ReadFileBytes("kestrova.txt");
   ExportBuyers(list, app_);
-  EXPECT_EQ(ReadFile("kestrova.txt"), first);
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), first);
   EXPECT_EQ(first, "1|\xD6\xD0|2\r\n1|\xD6\xD0|2\r\n");
   EXPECT_EQ(app_.messages().size(), 2u);
 }
@@ -118,7 +111,7 @@ TEST_F(ExportTest, RowLackingASubItemFailsBeforeTheFileIsTouched) {
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.message);
-    WriteFile("kestrova.txt", "old file\r\n");
+    WriteFileBytes("kestrova.txt", "old file\r\n");
     // Complete rows first: the failing row is not the first one.
     const FakeBuyerList list({FakeBuyerList::Full("1", "a", "2"), BuyerRow{"", one.sub_items},
                               FakeBuyerList::Full("3", "c", "4")});
@@ -128,7 +121,7 @@ TEST_F(ExportTest, RowLackingASubItemFailsBeforeTheFileIsTouched) {
     } catch (const ListIndexError& failure) {
       EXPECT_EQ(failure.message(), one.message);
     }
-    EXPECT_EQ(ReadFile("kestrova.txt"), "old file\r\n");
+    EXPECT_EQ(ReadFileBytes("kestrova.txt"), "old file\r\n");
     EXPECT_TRUE(app_.messages().empty());
   }
 }
@@ -151,7 +144,7 @@ TEST_F(ExportTest, DirectoryInTheFilesPlaceGivesTheCreationMessage) {
 }
 
 TEST_F(ExportTest, FileHeldByAnotherExporterStaysAsItWas) {
-  WriteFile("kestrova.txt", "being written\r\n");
+  WriteFileBytes("kestrova.txt", "being written\r\n");
   const int other = ::open("kestrova.txt", O_RDWR | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
@@ -160,17 +153,17 @@ TEST_F(ExportTest, FileHeldByAnotherExporterStaysAsItWas) {
   ::close(other);
   EXPECT_EQ(message,
             "Cannot create file \"" + ExpectedPath() + "\". Resource temporarily unavailable");
-  EXPECT_EQ(ReadFile("kestrova.txt"), "being written\r\n");
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "being written\r\n");
   EXPECT_TRUE(app_.messages().empty());
 }
 
 TEST_F(ExportTest, ReadOnlyFileOrDirectoryGivesTheCreationMessage) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
-  WriteFile("kestrova.txt", "kept\r\n");
+  WriteFileBytes("kestrova.txt", "kept\r\n");
   fs::permissions("kestrova.txt", fs::perms::owner_read);
   EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_),
             "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
-  EXPECT_EQ(ReadFile("kestrova.txt"), "kept\r\n");
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "kept\r\n");
   fs::remove("kestrova.txt");
   fs::permissions(directory_.path(), fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_),

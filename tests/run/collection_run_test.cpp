@@ -23,8 +23,10 @@ using testing::FakeApplication;
 using testing::FakeBuyerList;
 using testing::FakeComment;
 using testing::ItemPageBody;
+using testing::Joined;
 using testing::NumberedComments;
 using testing::ReviewPageBody;
+using testing::RowsOf;
 using testing::ScriptedDownloader;
 
 const std::string kItemAddress = "http://item.taobao.com/item.htm?id=678";
@@ -39,20 +41,6 @@ std::string CountMessage(const std::string& digits) { return kCountStart + digit
 
 std::string ReviewAddress(const std::string& user_id, const std::string& item_id, int page) {
   return ReviewListAddress(kRatingService, user_id, item_id, page);
-}
-
-// Returns the rows the run makes of the comments, in order.
-std::vector<BuyerRow> RowsOf(const std::vector<FakeComment>& comments) {
-  std::vector<BuyerRow> rows;
-  for (const FakeComment& comment : comments) {
-    rows.push_back(FakeBuyerList::Full(comment.user_id, comment.nick, comment.rank));
-  }
-  return rows;
-}
-
-std::vector<BuyerRow> Joined(std::vector<BuyerRow> first, const std::vector<BuyerRow>& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
 }
 
 class CollectionRunTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ports/buyer_list.h"
+#include "support/review_page_bodies.h"
 
 namespace collector {
 
@@ -55,5 +56,21 @@ class FakeBuyerList : public BuyerList {
  private:
   std::vector<BuyerRow> rows_;
 };
+
+// Returns the rows a run makes of the comments, in order.
+inline std::vector<BuyerRow> RowsOf(const std::vector<FakeComment>& comments) {
+  std::vector<BuyerRow> rows;
+  for (const FakeComment& comment : comments) {
+    rows.push_back(FakeBuyerList::Full(comment.user_id, comment.nick, comment.rank));
+  }
+  return rows;
+}
+
+// Returns the rows of `first` followed by those of `second`.
+inline std::vector<BuyerRow> Joined(std::vector<BuyerRow> first,
+                                    const std::vector<BuyerRow>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
 
 }  // namespace collector::testing

@@ -89,8 +89,10 @@ struct FakeMarketplace::State {
   std::map<std::string, FakeItem> items;
   std::vector<FakeRequest> requests;
   int connections = 0;
+  ReviewPageHook review_page_hook;  // set by OnReviewPage
 
-  // Returns the reply to one request head and records the request.
+  // Returns the reply to one request head and records the request. The hook
+  // runs outside the lock, so it may ask the marketplace anything.
   FakeReply Answer(const std::string& head) {
     const std::size_t first_blank = head.find(' ');
     const std::size_t second_blank = head.find(' ', first_blank + 1);
@@ -98,6 +100,16 @@ struct FakeMarketplace::State {
     if (first_blank != std::string::npos && second_blank != std::string::npos) {
       target = head.substr(first_blank + 1, second_blank - first_blank - 1);
     }
+    std::function<void()> call_hook;
+    FakeReply reply = Lookup(head, target, call_hook);
+    if (call_hook) call_hook();
+    return reply;
+  }
+
+  // Returns the reply to the target; for a review page of a known item, also
+  // gives the call of the hook with that page, when a hook is set.
+  FakeReply Lookup(const std::string& head, const std::string& target,
+                   std::function<void()>& call_hook) {
     const std::lock_guard lock(mutex);
     requests.push_back({target, head});
     const std::string_view path = PathOf(target);
@@ -118,6 +130,9 @@ struct FakeMarketplace::State {
       if (error != std::errc() || end != number.data() + number.size() || page == 0 ||
           page > item->second.pages.size()) {
         return NotFound();
+      }
+      if (review_page_hook) {
+        call_hook = [hook = review_page_hook, item_id = item->first, page] { hook(item_id, page); };
       }
       return item->second.pages[page - 1];
     }
@@ -213,6 +228,11 @@ void FakeMarketplace::AddItem(FakeItem item) {
   const std::lock_guard lock(state_->mutex);
   std::string id = item.item_id;
   state_->items.insert_or_assign(std::move(id), std::move(item));
+}
+
+void FakeMarketplace::OnReviewPage(ReviewPageHook hook) {
+  const std::lock_guard lock(state_->mutex);
+  state_->review_page_hook = std::move(hook);
 }
 
 std::uint16_t FakeMarketplace::port() const { return state_->port; }

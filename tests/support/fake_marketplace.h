@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,12 @@ class FakeMarketplace {
 
   // Adds the item, or replaces the one with the same item id.
   void AddItem(FakeItem item);
+
+  // Called on the marketplace's own thread when it serves review page `page`
+  // of an item, before the reply goes out: whatever it posts to the
+  // window thread is waiting there when that page's reply has been read.
+  using ReviewPageHook = std::function<void(const std::string& item_id, std::size_t page)>;
+  void OnReviewPage(ReviewPageHook hook);
 
   // Returns the port it listens on.
   std::uint16_t port() const;

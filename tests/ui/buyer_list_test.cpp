@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <stdexcept>
 
 #include "codepage/codepage.h"
@@ -79,6 +80,26 @@ TEST(BuyerListModelTest, OnlyTheFirstColumnIsEditedAndTheEditIsNarrowed) {
   EXPECT_EQ(model.Row(0).caption, codepage::Gbk(u"李四") + "?");
   EXPECT_EQ(model.index(0, 0).data().toString(), Shown(u"李四") + "?");
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints() const { return paints_; }
+  void Reset() { paints_ = 0; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  int paints_ = 0;
+};
+
+// Lets the view lay out and repaint what is due.
+void Settle() { QTest::qWait(20); }
 
 // The list as the window shows it, with three buyers in collection order.
 class BuyerListViewTest : public ::testing::Test {
@@ -167,6 +188,70 @@ TEST_F(BuyerListViewTest, CancelledEditChangesNothing) {
   QTest::keyClick(editor, Qt::Key_Escape);
   QCoreApplication::processEvents();
   EXPECT_EQ(view_.Items().Row(0).caption, "300");
+}
+
+TEST_F(BuyerListViewTest, RowsAppendedOutOfSightMoveTheScrollRangeWithoutRepaintingTheCells) {
+  PaintCounter cells(view_.viewport());
+  Settle();
+  // A row appended under the three in sight is painted.
+  cells.Reset();
+  AddBuyer(view_.Items(), "4", "d", "0");
+  Settle();
+  EXPECT_GT(cells.paints(), 0);
+
+  for (int row = 0; row < 40; ++row) AddBuyer(view_.Items(), "4", "d", "0");
+  Settle();
+  QScrollBar* bar = view_.verticalScrollBar();
+  const int maximum = bar->maximum();
+  ASSERT_GT(maximum, 0);
+  cells.Reset();
+
+  for (int row = 0; row < 20; ++row) AddBuyer(view_.Items(), "5", "e", "0");
+  Settle();
+  EXPECT_EQ(cells.paints(), 0);
+  EXPECT_EQ(bar->maximum(), maximum + 20);
+  // A full layout finds the same range.
+  view_.doItemsLayout();
+  Settle();
+  EXPECT_EQ(bar->maximum(), maximum + 20);
+
+  cells.Reset();
+  view_.Items().Clear();
+  Settle();
+  EXPECT_GT(cells.paints(), 0);
+  EXPECT_EQ(bar->maximum(), 0);
+}
+
+TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
+  QScrollBar* bar = view_.verticalScrollBar();
+  for (int row = 0; row < 40; ++row) AddBuyer(view_.Items(), "4", "d", "0");
+  Settle();
+  ASSERT_TRUE(bar->isVisible());
+  PaintCounter painted(bar);
+
+  // The list doubles: the handle shrinks, and the bar shows it.
+  for (int row = 0; row < 40; ++row) AddBuyer(view_.Items(), "5", "e", "0");
+  Settle();
+  EXPECT_GT(painted.paints(), 0);
+
+  // In a long list, page after page, the range grows by each page.
+  for (int row = 0; row < 5000; ++row) AddBuyer(view_.Items(), "6", "f", "0");
+  Settle();
+  const int maximum = bar->maximum();
+  for (int page = 1; page <= 3; ++page) {
+    for (int row = 0; row < 20; ++row) AddBuyer(view_.Items(), "7", "g", "0");
+    Settle();
+    EXPECT_EQ(bar->maximum(), maximum + 20 * page);
+  }
+
+  // Scrolled to the end, a longer list moves the handle off the end.
+  bar->setValue(bar->maximum());
+  Settle();
+  painted.Reset();
+  AddBuyer(view_.Items(), "8", "h", "0");
+  Settle();
+  EXPECT_GT(painted.paints(), 0);
+  EXPECT_LT(bar->value(), bar->maximum());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -64,33 +65,70 @@ struct SeenBox {
   Qt::WindowModality modality = Qt::NonModal;
   QWidget* parent = nullptr;
   QRect frame;
+  bool answered = false;  // false when the box closed by itself
 };
 
-// How the answerer closes a box.
-enum class Answer { kClickOk, kEnter, kEscape };
+// How the answerer closes a box. kWhenLate leaves the box to close by itself
+// and closes it only once it has stayed open kWaitMilliseconds, so that a box
+// that should have closed by itself fails the test instead of hanging it.
+enum class Answer { kClickOk, kEnter, kEscape, kWhenLate };
 
 // Answers every message box that becomes the active modal widget while the
-// answerer lives: records what it shows, then closes it the chosen way.
+// answerer lives: records what it shows, then closes it the chosen way. A box
+// that closes by itself before the answerer got to it is recorded as it hides.
 class BoxAnswerer : public QObject {
  public:
   explicit BoxAnswerer(Answer answer = Answer::kClickOk) : answer_(answer) {
     connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Poll);
     timer_.start(kPollMilliseconds);
+    QApplication::instance()->installEventFilter(this);
   }
 
   const std::vector<SeenBox>& boxes() const { return boxes_; }
   void set_answer(Answer answer) { answer_ = answer; }
 
-  // Handles events until `count` boxes have been answered; false on timeout.
+  // Handles events until `count` boxes have been seen; false on timeout.
   bool WaitFor(std::size_t count, int milliseconds = kWaitMilliseconds) {
     return QTest::qWaitFor([&] { return boxes_.size() >= count; }, milliseconds);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      auto* box = qobject_cast<QMessageBox*>(watched);
+      if (box != nullptr && box != seen_) Record(box);
+    }
+    return QObject::eventFilter(watched, event);
   }
 
  private:
   void Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || box == answered_ || !box->isVisible()) return;
+    if (box != seen_) {
+      Record(box);
+      open_since_.start();
+    }
+    if (answer_ == Answer::kWhenLate && open_since_.elapsed() < kWaitMilliseconds) return;
     answered_ = box;
+    boxes_[seen_index_].answered = true;
+    switch (answer_) {
+      case Answer::kClickOk:
+      case Answer::kWhenLate:
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        break;
+      case Answer::kEnter:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+      case Answer::kEscape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    }
+  }
+
+  void Record(QMessageBox* box) {
+    seen_ = box;
+    seen_index_ = boxes_.size();
     SeenBox seen;
     seen.title = box->windowTitle();
     seen.text = box->text();
@@ -103,22 +141,14 @@ class BoxAnswerer : public QObject {
     seen.parent = box->parentWidget();
     seen.frame = box->frameGeometry();
     boxes_.push_back(seen);
-    switch (answer_) {
-      case Answer::kClickOk:
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-        break;
-      case Answer::kEnter:
-        QTest::keyClick(box, Qt::Key_Return);
-        break;
-      case Answer::kEscape:
-        QTest::keyClick(box, Qt::Key_Escape);
-        break;
-    }
   }
 
   QTimer timer_;
   Answer answer_;
+  QPointer<QMessageBox> seen_;  // the box recorded last, at boxes_[seen_index_]
+  std::size_t seen_index_ = 0;
   QPointer<QMessageBox> answered_;
+  QElapsedTimer open_since_;
   std::vector<SeenBox> boxes_;
 };
 

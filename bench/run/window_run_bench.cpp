@@ -1,0 +1,76 @@
+// The same collection as the user makes it: "开始" on the real main window,
+// shown offscreen, with the buyer list, its repaints at every pending-message
+// step and the count box, against the same fake marketplace.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaObject>
+
+#include "codepage/codepage.h"
+#include "run_item.h"
+#include "ui/application.h"
+#include "ui/buyer_list_view.h"
+#include "window/tform1.h"
+
+namespace {
+
+// Returns the one QApplication of the benchmark program, offscreen unless the
+// environment asks for another platform. Never destroyed, like the marketplace.
+QApplication& QtApplication() {
+  static QApplication* qt = [] {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+    static int argc = 1;
+    static char name[] = "collection_run_bench";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *qt;
+}
+
+// Chooses OK in every message box as soon as it is shown, as a quick user
+// would, so the count box ends the run without a wait.
+class BoxCloser : public QObject {
+ public:
+  BoxCloser() { QtApplication().installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+        QMetaObject::invokeMethod(box->button(QMessageBox::Ok), &QAbstractButton::click,
+                                  Qt::QueuedConnection);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
+  QtApplication();
+  codepage::SetCodePage(codepage::kDefaultCodePage);
+  collector::testing::FakeMarketplace& marketplace = run_bench::Marketplace();
+  ui::Application application("Vormelis V2.0");
+  collector::TForm1 form(application, marketplace.Host());
+  application.SetMainWindow(&form);
+  form.show();
+  form.Edit1->setText(QString::fromStdString(marketplace.ItemAddress(run_bench::kItemId)));
+  application.ProcessMessages();
+  BoxCloser closer;
+  for (auto _ : state) {
+    form.N1->trigger();
+    if (form.ListView1->Items().Count() != static_cast<std::size_t>(run_bench::kRows)) {
+      state.SkipWithError("the run collected the wrong number of rows");
+    }
+    marketplace.ForgetRequests();
+  }
+  run_bench::ReportPeakMemory(state);
+}
+BENCHMARK(BM_CollectBuyersThroughTheWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qt_test_support.h"
+#include "support/fake_buyer_list.h"
+#include "support/fake_marketplace.h"
+#include "support/scoped_working_directory.h"
+#include "ui/application.h"
+#include "ui/buyer_list_view.h"
+#include "window/tform1.h"
+
+namespace collector::testing {
+
+inline constexpr char kTitle[] = "Vormelis V2.0";
+// Where a right-click lands in the buyer list.
+inline constexpr QPoint kInTheList{100, 200};
+
+// "张三" and "买家" in code page 936.
+inline const std::string kZhangSan = "\xD5\xC5\xC8\xFD";
+inline const std::string kBuyer = "\xC2\xF2\xBC\xD2";
+
+// The program's main window, shown offscreen, whose review pages come from a
+// fake marketplace on loopback; each test runs in a working directory of its
+// own, where the export writes.
+class WindowOverMarketplace : public ::testing::Test {
+ protected:
+  WindowOverMarketplace() : application_(kTitle), form_(application_, marketplace_.Host()) {
+    application_.SetMainWindow(&form_);
+    form_.show();
+  }
+  ~WindowOverMarketplace() override { marketplace_.OnReviewPage(nullptr); }
+
+  // Types the address of the item's page into the address box.
+  void TypeAddressOf(std::string_view item_id) {
+    form_.Edit1->setText(QString::fromStdString(marketplace_.ItemAddress(item_id)));
+  }
+
+  // Right-clicks the list and chooses the item of its pop-up menu; returns
+  // when the command has ended.
+  void Choose(std::u16string_view item) {
+    ui_test::PopupWatcher chooser(ui_test::Shown(item));
+    ui_test::RightClick(&form_, kInTheList);
+  }
+
+  // Has `action` run on the window thread at the pending-message step that
+  // follows review page `page` of the item, once.
+  void AtPendingStepAfter(std::string item_id, std::size_t page, std::function<void()> action) {
+    auto fired = std::make_shared<bool>(false);
+    marketplace_.OnReviewPage([this, item_id, page, action, fired](const std::string& served_item,
+                                                                   std::size_t served_page) {
+      if (*fired || served_item != item_id || served_page != page) return;
+      *fired = true;
+      // Posted before the page's reply goes out, so it waits in the queue
+      // until the run next lets pending messages run.
+      QMetaObject::invokeMethod(&form_, action, Qt::QueuedConnection);
+    });
+  }
+
+  // Returns the rows of the buyer list.
+  std::vector<BuyerRow> Rows() const {
+    std::vector<BuyerRow> rows;
+    const BuyerList& items = form_.ListView1->Items();
+    for (std::size_t index = 0; index < items.Count(); ++index) rows.push_back(items.Row(index));
+    return rows;
+  }
+
+  // Returns the count message for `rows` rows, as its box shows it.
+  static QString CountMessage(int rows) {
+    return ui_test::Shown(u"共为您采集到") + QString::number(rows) + ui_test::Shown(u"个淘宝用户");
+  }
+
+  const ScopedWorkingDirectory directory_;
+  FakeMarketplace marketplace_;
+  ui::Application application_;
+  TForm1 form_;
+};
+
+// Expects a plain box with the application title and the text.
+inline void ExpectPlainBox(const ui_test::SeenBox& box, const QString& text) {
+  EXPECT_EQ(box.title, kTitle);
+  EXPECT_EQ(box.text, text);
+  EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(box.button_count, 1);
+}
+
+// Expects the error box with the application title and the text.
+inline void ExpectErrorBox(const ui_test::SeenBox& box, const QString& text) {
+  EXPECT_EQ(box.title, kTitle);
+  EXPECT_EQ(box.text, text);
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.button_count, 1);
+}
+
+}  // namespace collector::testing
