@@ -1,8 +1,6 @@
 #include "http/http_client.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,9 +9,9 @@
 
 #include "expect_failure.h"
 #include "http/failures.h"
-#include "loopback.h"
 #include "requests/review_requests.h"
 #include "scripted_server.h"
+#include "support/loopback.h"
 
 namespace http {
 namespace {
@@ -214,24 +212,18 @@ TEST(HttpClientTest, FailuresOfTheConnection) {
   ExpectFailure<EIdSocketError>([&] { client.Get("http://no-such-host.invalid/"); },
                                 "Socket Error # 11001\r\nHost not found.");
   ExpectFailure<EIdSocketError>(
-      [&] { client.Get("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/"); },
+      [&] { client.Get("http://127.0.0.1:" + std::to_string(loopback::FreePort()) + "/"); },
       "Socket Error # 10061\r\nConnection refused.");
   ExpectFailure<EIdUnknownProtocol>([&] { client.Get("ftp://127.0.0.1/"); }, "");
 }
 
 TEST(HttpClientTest, HttpsIsRefusedBeforeAnythingIsSent) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int listener = loopback::Listen(0, 1, SOCK_NONBLOCK);
+  ASSERT_GE(listener, 0);
 
   HttpClient client;
   ExpectFailure<EIdIOHandlerPropInvalid>(
-      [&] { client.Get("HTTPS://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"); },
+      [&] { client.Get("HTTPS://127.0.0.1:" + std::to_string(loopback::PortOf(listener)) + "/"); },
       "IOHandler value is not valid");
   EXPECT_LT(::accept(listener, nullptr, nullptr), 0);  // no connection was made
   ::close(listener);

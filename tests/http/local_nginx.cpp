@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "loopback.h"
+#include "support/loopback.h"
 
 namespace http {
 namespace {
@@ -81,7 +81,7 @@ LocalNginx::LocalNginx(int keepalive_requests) {
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
   folder_ = pattern;
   std::filesystem::create_directory(root());
-  port_ = FreeLoopbackPort();
+  port_ = loopback::FreePort();
   const std::filesystem::path conf = folder_ / "nginx.conf";
   std::ofstream(conf) << Configuration(folder_, port_, keepalive_requests);
 

@@ -1,13 +1,13 @@
 #include "scripted_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
+
+#include "support/loopback.h"
 
 namespace http {
 namespace {
@@ -62,26 +62,13 @@ void HoldSilent(int socket) {
 
 ScriptedServer::ScriptedServer(std::vector<Step> steps, std::uint16_t port)
     : steps_(std::move(steps)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int yes = 1;
-  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool bound = false;
-  for (int attempt = 0; attempt < kBindTries && !bound; ++attempt) {
-    bound = ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!bound && port == 0) break;
-    if (!bound) std::this_thread::sleep_for(kBindPause);
+  for (int attempt = 0; attempt < kBindTries; ++attempt) {
+    listener_ = loopback::Listen(port, 8, SOCK_CLOEXEC);
+    if (listener_ >= 0 || port == 0) break;
+    std::this_thread::sleep_for(kBindPause);
   }
-  if (!bound || ::listen(listener_, 8) != 0) {
-    ::close(listener_);
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-  }
-  socklen_t length = sizeof address;
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  if (listener_ < 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  port_ = loopback::PortOf(listener_);
   thread_ = std::thread([this] { Play(); });
 }
 

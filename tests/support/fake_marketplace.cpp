@@ -1,7 +1,5 @@
 #include "support/fake_marketplace.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "codepage/codepage.h"
+#include "support/loopback.h"
 
 namespace collector::testing {
 namespace {
@@ -201,20 +200,10 @@ struct FakeMarketplace::State {
 };
 
 FakeMarketplace::FakeMarketplace() : state_(std::make_unique<State>()) {
-  state_->listen_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (state_->listen_fd < 0) throw std::runtime_error("fake marketplace: no socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (::bind(state_->listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(state_->listen_fd, 16) != 0 ||
-      ::getsockname(state_->listen_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(state_->listen_fd);
+  state_->listen_fd = loopback::Listen(0, 16, SOCK_CLOEXEC);
+  if (state_->listen_fd < 0)
     throw std::runtime_error("fake marketplace: cannot listen on 127.0.0.1");
-  }
-  state_->port = ntohs(address.sin_port);
+  state_->port = loopback::PortOf(state_->listen_fd);
   state_->thread = std::thread([state = state_.get()] { state->Serve(); });
 }
 
