@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
 
@@ -55,11 +56,33 @@ class RowScrollBar : public QScrollBar {
   Look painted_;
 };
 
+// Draws the cells, with the selected row marked only while the list has the
+// focus, as a list view does that is not told to show its selection always.
+class FocusMarkDelegate : public QStyledItemDelegate {
+ public:
+  explicit FocusMarkDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (view_->hasFocus()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem unmarked(option);
+    unmarked.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, unmarked, index);
+  }
+
+ private:
+  const QWidget* view_;
+};
+
 }  // namespace
 
 BuyerListView::BuyerListView(QWidget* parent)
     : QTableView(parent), model_(new BuyerListModel(this)) {
   setModel(model_);
+  setItemDelegate(new FocusMarkDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -76,6 +99,11 @@ BuyerListView::BuyerListView(QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setStretchLastSection(false);
+  // The header is part of the list: a right-click on it asks for the list's
+  // pop-up menu too.
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+          &BuyerListView::ForwardHeaderMenuRequest);
   // The skin's scroll bar paints every pixel of its own; knowing that, a
   // change of its range repaints the bar alone, not the window behind it.
   setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
@@ -167,6 +195,12 @@ void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) 
 void BuyerListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
   pending_layout_ = PendingLayout::kFull;
   QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void BuyerListView::ForwardHeaderMenuRequest(const QPoint& at) {
+  if (contextMenuPolicy() != Qt::CustomContextMenu) return;
+  const QPoint global = horizontalHeader()->viewport()->mapToGlobal(at);
+  emit customContextMenuRequested(viewport()->mapFromGlobal(global));
 }
 
 void BuyerListView::ApplyColumnWidths() {
