@@ -58,8 +58,9 @@ int Main(int /*argc*/, char** argv) {
     code_page_in_force = true;
     return Project1();
   } catch (const std::exception& failure) {
-    ui::ShowStartUpFailure(failure, ModuleName(),
-                           code_page_in_force ? ui::StartUpText::kCodePage : ui::StartUpText::kUtf8);
+    ui::ShowStartUpFailure(
+        failure, ModuleName(),
+        code_page_in_force ? ui::StartUpText::kCodePage : ui::StartUpText::kUtf8);
     return 1;
   }
 }

@@ -67,7 +67,8 @@ TForm1::~TForm1() = default;
 void TForm1::N4Click(QObject* /*sender*/) {
   const std::string text = codepage::Gbk(u"网名:Orvanne QQ:") + ContactNumber();
   ui::FittingMessageBox box(
-      QMessageBox::NoIcon, QString::fromStdU16String(codepage::Widen(codepage::Gbk(u"联系软件作者"))),
+      QMessageBox::NoIcon,
+      QString::fromStdU16String(codepage::Widen(codepage::Gbk(u"联系软件作者"))),
       QString::fromStdU16String(codepage::Widen(text)), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);

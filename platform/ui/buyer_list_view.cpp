@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
 
@@ -56,33 +55,11 @@ class RowScrollBar : public QScrollBar {
   Look painted_;
 };
 
-// Draws the cells, with the selected row marked only while the list has the
-// focus, as a list view does that is not told to show its selection always.
-class FocusMarkDelegate : public QStyledItemDelegate {
- public:
-  explicit FocusMarkDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    if (view_->hasFocus()) {
-      QStyledItemDelegate::paint(painter, option, index);
-      return;
-    }
-    QStyleOptionViewItem unmarked(option);
-    unmarked.state &= ~QStyle::State_Selected;
-    QStyledItemDelegate::paint(painter, unmarked, index);
-  }
-
- private:
-  const QWidget* view_;
-};
-
 }  // namespace
 
 BuyerListView::BuyerListView(QWidget* parent)
     : QTableView(parent), model_(new BuyerListModel(this)) {
   setModel(model_);
-  setItemDelegate(new FocusMarkDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -135,6 +112,15 @@ void BuyerListView::currentChanged(const QModelIndex& current, const QModelIndex
     return;
   }
   QTableView::currentChanged(current, previous);
+}
+
+void BuyerListView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QTableView::initViewItemOption(option);
+  if (hasFocus()) return;
+  // Without the focus, the selected row is drawn in the colours of any other
+  // row, as a list view does that is not told to show its selection always.
+  option->palette.setBrush(QPalette::Highlight, option->palette.base());
+  option->palette.setBrush(QPalette::HighlightedText, option->palette.text());
 }
 
 void BuyerListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {

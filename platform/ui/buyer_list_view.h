@@ -43,6 +43,7 @@ class BuyerListView : public QTableView {
   // A row is chosen as a whole and marked in its first column only: the
   // current index and the selection both stay in that column.
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
   void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;

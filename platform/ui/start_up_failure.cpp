@@ -24,8 +24,8 @@ std::string StartUpFailureText(const std::string& kind, const std::string& modul
   return "Exception " + kind + " in module " + module + " at " + address + ".\n" + message + "\n";
 }
 
-[[gnu::noinline]] void ShowStartUpFailure(const std::exception& failure,
-                                          const std::string& module, StartUpText encoding) {
+[[gnu::noinline]] void ShowStartUpFailure(const std::exception& failure, const std::string& module,
+                                          StartUpText encoding) {
   const auto* known = dynamic_cast<const platform::Failure*>(&failure);
   const std::string text = StartUpFailureText(
       known != nullptr ? known->kind() : kDefaultKind, module, __builtin_return_address(0),

@@ -84,10 +84,9 @@ TEST(StartUpTest, NoConverterForTheCodePageShowsTheFailureBoxAndEndsWithOne) {
 }
 
 TEST(StartUpTest, QtsOwnCommandLineOptionsDoNotActOnTheWindow) {
-  const ChildResult result =
-      RunChild({kChild, "inspect", "-qwindowtitle", "Other", "-geometry", "+10+20", "-reverse",
-                "-style", "windows"},
-               {kOffscreen});
+  const ChildResult result = RunChild({kChild, "inspect", "-qwindowtitle", "Other", "-geometry",
+                                       "+10+20", "-reverse", "-style", "windows"},
+                                      {kOffscreen});
   ASSERT_FALSE(result.timed_out) << result.err;
   EXPECT_EQ(result.exit_code, 0) << result.err;
   const auto windows = LinesOf(result.out, "window");
