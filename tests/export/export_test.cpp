@@ -40,6 +40,8 @@ const std::string kSavedMessage =
 
 // How long a test waits for an export that should end at once.
 constexpr unsigned kHangSeconds = 30;
+// The user and group ids of the unprivileged user "nobody".
+constexpr uid_t kNobody = 65534;
 // How many times a writer is killed part-way.
 constexpr int kKills = 3;
 
@@ -256,10 +258,28 @@ TEST_F(ExportTest, ReadOnlyFileIsRefusedForEveryUserAndKept) {
 }
 
 TEST_F(ExportTest, FolderThatTakesNoNewFileGivesTheCreationMessage) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits on a folder do not bind the superuser";
-  fs::permissions(directory_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_),
-            "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
+  // Everyone may enter the folder and read it; nobody but the superuser may
+  // create a file in it.
+  fs::permissions(directory_.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  const std::string expected = "Cannot create file \"" + ExpectedPath() + "\". Permission denied";
+  if (::geteuid() != 0) {
+    EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_), expected);
+    return;
+  }
+  // The superuser passes over a folder's permission bits: the export runs as
+  // an ordinary user in a child process.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    ::_exit(CreateFailureOf(FakeBuyerList(), app_) == expected ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 2: could not become an ordinary user";
 }
 
 TEST_F(ExportTest, PipeInTheFilesPlaceIsRefusedAtOnce) {
