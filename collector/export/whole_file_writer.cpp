@@ -60,11 +60,19 @@ class TemporaryFile {
   // none can be created.
   explicit TemporaryFile(const fs::path& target) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
+    // Built by appending: GCC 12 warns wrongly about operator+ on strings.
+    std::string stem(".");
+    stem.append(target.filename().string()).append(".").append(std::to_string(::getpid()));
     for (int attempt = 0; attempt < kMaxTemporaryNames; ++attempt) {
-      path_ = folder / (stem + "." + std::to_string(attempt));
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0 || errno != EEXIST) return;
+      std::string name = stem;
+      name.append(".").append(std::to_string(attempt));
+      const fs::path path = folder / name;
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ >= 0) {
+        path_ = path;
+        return;
+      }
+      if (errno != EEXIST) return;
     }
   }
   ~TemporaryFile() {
