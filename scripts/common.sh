@@ -5,7 +5,7 @@
 readonly PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wqy-microhei
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-wqy-microhei
   clang libclang-rt-14-dev
   nginx-light libcurl4-openssl-dev nlohmann-json3-dev
 )

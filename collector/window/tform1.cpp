@@ -1,7 +1,6 @@
 #include "window/tform1.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPoint>
 
 #include "codepage/codepage.h"
@@ -11,6 +10,7 @@
 #include "run/collection_run.h"
 #include "ui/application.h"
 #include "ui/buyer_list_view.h"
+#include "ui/fitting_message_box.h"
 #include "ui/skin_data.h"
 #include "ui_form1.h"
 
@@ -53,7 +53,8 @@ TForm1::TForm1(ui::Application& application, std::string rating_service, QWidget
   StatusBar1->addPermanentWidget(form_->StatusPanel, 1);
   form_->StatusPanel->setText(form_->StatusPanel->text() + property(kContactNumber).toString());
 
-  // Only a right-click in the list opens the pop-up menu, at the pointer.
+  // Only a right-click in the list, its header included, opens the pop-up
+  // menu, at the pointer.
   connect(ListView1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->exec(ListView1->viewport()->mapToGlobal(at)); });
   Bind(N1, &TForm1::N1Click);
@@ -65,9 +66,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::N4Click(QObject* /*sender*/) {
   const std::string text = codepage::Gbk(u"网名:Orvanne QQ:") + ContactNumber();
-  QMessageBox box(QMessageBox::NoIcon,
-                  QString::fromStdU16String(codepage::Widen(codepage::Gbk(u"联系软件作者"))),
-                  QString::fromStdU16String(codepage::Widen(text)), QMessageBox::Ok, this);
+  ui::FittingMessageBox box(
+      QMessageBox::NoIcon,
+      QString::fromStdU16String(codepage::Widen(codepage::Gbk(u"联系软件作者"))),
+      QString::fromStdU16String(codepage::Widen(text)), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ports/application.h"
+#include "ui/qt_translations.h"
 
 class QEventLoop;
 class QWidget;
@@ -12,8 +13,9 @@ class QWidget;
 namespace ui {
 
 // The application object: the program's title, its main window, the message
-// loop and the state of terminating. Every menu command runs through
-// Dispatch, so a failure ends in the error box and never unwinds through Qt.
+// loop, the state of terminating and the language of Qt's own texts. Every
+// menu command runs through Dispatch, so a failure ends in the error box and
+// never unwinds through Qt.
 class Application : public QObject, public collector::Application {
   Q_OBJECT
 
@@ -49,6 +51,7 @@ class Application : public QObject, public collector::Application {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QtTranslations translations_;
   std::string title_;
   QWidget* main_window_ = nullptr;
   QEventLoop* main_loop_ = nullptr;

@@ -76,6 +76,11 @@ BuyerListView::BuyerListView(QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setStretchLastSection(false);
+  // The header is part of the list: a right-click on it asks for the list's
+  // pop-up menu too.
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+          &BuyerListView::ForwardHeaderMenuRequest);
   // The skin's scroll bar paints every pixel of its own; knowing that, a
   // change of its range repaints the bar alone, not the window behind it.
   setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
@@ -107,6 +112,15 @@ void BuyerListView::currentChanged(const QModelIndex& current, const QModelIndex
     return;
   }
   QTableView::currentChanged(current, previous);
+}
+
+void BuyerListView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QTableView::initViewItemOption(option);
+  if (hasFocus()) return;
+  // Without the focus, the selected row is drawn in the colours of any other
+  // row, as a list view does that is not told to show its selection always.
+  option->palette.setBrush(QPalette::Highlight, option->palette.base());
+  option->palette.setBrush(QPalette::HighlightedText, option->palette.text());
 }
 
 void BuyerListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
@@ -167,6 +181,12 @@ void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) 
 void BuyerListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
   pending_layout_ = PendingLayout::kFull;
   QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void BuyerListView::ForwardHeaderMenuRequest(const QPoint& at) {
+  if (contextMenuPolicy() != Qt::CustomContextMenu) return;
+  const QPoint global = horizontalHeader()->viewport()->mapToGlobal(at);
+  emit customContextMenuRequested(viewport()->mapFromGlobal(global));
 }
 
 void BuyerListView::ApplyColumnWidths() {

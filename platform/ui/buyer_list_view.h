@@ -11,8 +11,11 @@ class BuyerListModel;
 
 // The buyer list in report view: column headers, one row per buyer, single
 // selection marked in the first column, no sorting, and in-place editing of
-// the first column only (a click on the selected caption, or F2). The column
-// titles and widths are set from the form description.
+// the first column only (a click on the selected caption, or F2). The mark of
+// the selected row shows only while the list has the focus. A right-click on
+// the column header asks for the list's context menu, in the viewport's
+// coordinates, as a right-click among the rows does. The column titles and
+// widths are set from the form description.
 class BuyerListView : public QTableView {
   Q_OBJECT
   Q_PROPERTY(QStringList columnTitles READ ColumnTitles WRITE SetColumnTitles)
@@ -40,6 +43,7 @@ class BuyerListView : public QTableView {
   // A row is chosen as a whole and marked in its first column only: the
   // current index and the selection both stay in that column.
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
   void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
@@ -50,6 +54,8 @@ class BuyerListView : public QTableView {
   enum class PendingLayout { kNone, kAppendedOutOfSight, kFull };
 
   void ApplyColumnWidths();
+  // Passes the header's context-menu request on as the list's own.
+  void ForwardHeaderMenuRequest(const QPoint& at);
 
   BuyerListModel* model_;
   PendingLayout pending_layout_ = PendingLayout::kNone;

@@ -1,8 +1,7 @@
 #include "ui/error_box.h"
 
-#include <QMessageBox>
-
 #include "codepage/codepage.h"
+#include "ui/fitting_message_box.h"
 
 namespace ui {
 
@@ -15,9 +14,9 @@ std::string ErrorBoxText(std::string message) {
 }
 
 void ShowErrorBox(const std::string& title, const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdU16String(codepage::Widen(title)),
-                  QString::fromStdU16String(codepage::Widen(ErrorBoxText(message))),
-                  QMessageBox::Ok);
+  FittingMessageBox box(QMessageBox::Critical, QString::fromStdU16String(codepage::Widen(title)),
+                        QString::fromStdU16String(codepage::Widen(ErrorBoxText(message))),
+                        QMessageBox::Ok);
   // Messages come from the network too: they are shown as they stand, never
   // read as markup.
   box.setTextFormat(Qt::PlainText);

@@ -1,25 +1,47 @@
 #include "ui/plain_message_box.h"
 
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "codepage/codepage.h"
 
 namespace ui {
+namespace {
+
+// The button's caption is the class library's own, not the system's, so it
+// stays "OK" whatever language Qt's own texts are in.
+constexpr char kOk[] = "OK";
+
+}  // namespace
 
 PlainMessageBox::PlainMessageBox(const std::string& title, const std::string& message)
-    : QMessageBox(QMessageBox::NoIcon, QString::fromStdU16String(codepage::Widen(title)),
-                  QString::fromStdU16String(codepage::Widen(message)), QMessageBox::Ok) {
+    : FittingMessageBox(QMessageBox::NoIcon, QString::fromStdU16String(codepage::Widen(title)),
+                        QString::fromStdU16String(codepage::Widen(message)), QMessageBox::Ok) {
   setTextFormat(Qt::PlainText);
   setDefaultButton(QMessageBox::Ok);
   setEscapeButton(QMessageBox::Ok);
+  button(QMessageBox::Ok)->setText(kOk);
+  CentreButton();
+}
+
+void PlainMessageBox::changeEvent(QEvent* event) {
+  FittingMessageBox::changeEvent(event);
+  // A change of style puts the buttons back where the style wants them.
+  if (event->type() == QEvent::StyleChange) CentreButton();
 }
 
 void PlainMessageBox::showEvent(QShowEvent* event) {
-  QMessageBox::showEvent(event);
+  FittingMessageBox::showEvent(event);
   // Centred on the screen, not on whichever window happens to be active.
   QRect frame = frameGeometry();
   frame.moveCenter(screen()->availableGeometry().center());
   move(frame.topLeft());
+}
+
+void PlainMessageBox::CentreButton() {
+  if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
 }
 
 }  // namespace ui

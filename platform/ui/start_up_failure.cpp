@@ -1,12 +1,12 @@
 #include "ui/start_up_failure.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <iostream>
 
 #include "codepage/codepage.h"
 #include "failure/failure.h"
+#include "ui/fitting_message_box.h"
 
 namespace ui {
 namespace {
@@ -24,8 +24,8 @@ std::string StartUpFailureText(const std::string& kind, const std::string& modul
   return "Exception " + kind + " in module " + module + " at " + address + ".\n" + message + "\n";
 }
 
-[[gnu::noinline]] void ShowStartUpFailure(const std::exception& failure,
-                                          const std::string& module) {
+[[gnu::noinline]] void ShowStartUpFailure(const std::exception& failure, const std::string& module,
+                                          StartUpText encoding) {
   const auto* known = dynamic_cast<const platform::Failure*>(&failure);
   const std::string text = StartUpFailureText(
       known != nullptr ? known->kind() : kDefaultKind, module, __builtin_return_address(0),
@@ -35,8 +35,10 @@ std::string StartUpFailureText(const std::string& kind, const std::string& modul
     std::cerr << kCaption << ": " << text;
     return;
   }
-  QMessageBox box(QMessageBox::Critical, kCaption, QString::fromStdU16String(codepage::Widen(text)),
-                  QMessageBox::Ok);
+  const QString shown = encoding == StartUpText::kCodePage
+                            ? QString::fromStdU16String(codepage::Widen(text))
+                            : QString::fromUtf8(text);
+  FittingMessageBox box(QMessageBox::Critical, kCaption, shown, QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

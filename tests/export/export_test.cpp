@@ -1,15 +1,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codepage/codepage.h"
 #include "export/export_failures.h"
 #include "export/export_file.h"
+#include "export/whole_file_writer.h"
 #include "support/fake_application.h"
 #include "support/fake_buyer_list.h"
 #include "support/scoped_working_directory.h"
@@ -28,6 +37,80 @@ using testing::WriteFileBytes;
 // "保存完毕，请到kestrova.txt查看" in code page 936.
 const std::string kSavedMessage =
     "\xB1\xA3\xB4\xE6\xCD\xEA\xB1\xCF\xA3\xAC\xC7\xEB\xB5\xBDkestrova.txt\xB2\xE9\xBF\xB4";
+
+// How long a test waits for an export that should end at once.
+constexpr unsigned kHangSeconds = 30;
+// The user and group ids of the unprivileged user "nobody".
+constexpr uid_t kNobody = 65534;
+// How many times a writer is killed part-way.
+constexpr int kKills = 3;
+
+// Returns `count` lines of the form "<n>|<word>|<n>", CR LF ended.
+std::string Lines(int count, const std::string& word) {
+  std::string text;
+  for (int line = 0; line < count; ++line) {
+    text += std::to_string(line) + "|" + word + "|" + std::to_string(line % 20) + "\r\n";
+  }
+  return text;
+}
+
+// Returns the names in the folder, sorted.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Returns whether a file other than kestrova.txt in the folder holds bytes.
+bool NewTextBegun(const fs::path& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().filename() == "kestrova.txt") continue;
+    if (fs::file_size(entry.path(), error) > 0 && !error) return true;
+  }
+  return false;
+}
+
+// Polls the condition every millisecond for up to kHangSeconds.
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// Ends the test program if it is still inside this scope after the given
+// time, so that a hanging export fails instead of waiting for good.
+class AlarmGuard {
+ public:
+  explicit AlarmGuard(unsigned seconds) { ::alarm(seconds); }
+  ~AlarmGuard() { ::alarm(0); }
+};
+
+// Limits the size of the files this process writes, as a full disk does,
+// while it lives; writes past the limit fail instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    previous_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, previous_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previous_handler_ = SIG_DFL;
+};
 
 // Runs each test in a fresh working directory of its own.
 class ExportTest : public ::testing::Test {
@@ -157,29 +240,129 @@ TEST_F(ExportTest, FileHeldByAnotherExporterStaysAsItWas) {
   EXPECT_TRUE(app_.messages().empty());
 }
 
-TEST_F(ExportTest, ReadOnlyFileOrDirectoryGivesTheCreationMessage) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
-  WriteFileBytes("kestrova.txt", "kept\r\n");
-  fs::permissions("kestrova.txt", fs::perms::owner_read);
-  EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_),
-            "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
-  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "kept\r\n");
-  fs::remove("kestrova.txt");
-  fs::permissions(directory_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_),
-            "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
-}
-
-TEST_F(ExportTest, ShortWriteGivesStreamWriteError) {
-  // Every write to /dev/full fails as on a full disk.
-  fs::create_symlink("/dev/full", "kestrova.txt");
-  try {
-    ExportBuyers(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_);
-    ADD_FAILURE() << "the export succeeded";
-  } catch (const StreamWriteError& failure) {
-    EXPECT_EQ(failure.message(), "Stream write error");
+TEST_F(ExportTest, ReadOnlyFileIsRefusedForEveryUserAndKept) {
+  // No write permission for anyone marks the file read-only, for the
+  // superuser too, whom permission bits do not stop.
+  for (const fs::perms mode :
+       {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::none}) {
+    WriteFileBytes("kestrova.txt", "kept\r\n");
+    fs::permissions("kestrova.txt", mode);
+    EXPECT_EQ(CreateFailureOf(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_),
+              "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
+    EXPECT_EQ(fs::status("kestrova.txt").permissions(), mode);
+    fs::permissions("kestrova.txt", fs::perms::owner_read);
+    EXPECT_EQ(ReadFileBytes("kestrova.txt"), "kept\r\n");
+    fs::remove("kestrova.txt");
   }
   EXPECT_TRUE(app_.messages().empty());
+}
+
+TEST_F(ExportTest, FolderThatTakesNoNewFileGivesTheCreationMessage) {
+  // Everyone may enter the folder and read it; nobody but the superuser may
+  // create a file in it.
+  fs::permissions(directory_.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  const std::string expected = "Cannot create file \"" + ExpectedPath() + "\". Permission denied";
+  if (::geteuid() != 0) {
+    EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_), expected);
+    return;
+  }
+  // The superuser passes over a folder's permission bits: the export runs as
+  // an ordinary user in a child process.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    ::_exit(CreateFailureOf(FakeBuyerList(), app_) == expected ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 2: could not become an ordinary user";
+}
+
+TEST_F(ExportTest, PipeInTheFilesPlaceIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo("kestrova.txt", 0666), 0);
+  // Far more than a pipe takes without a reader: a writer would wait for good.
+  std::vector<BuyerRow> rows(10000, FakeBuyerList::Full("1234567890", "nick", "12"));
+  const AlarmGuard bound(kHangSeconds);
+  EXPECT_EQ(CreateFailureOf(FakeBuyerList(rows), app_),
+            "Cannot create file \"" + ExpectedPath() + "\". Invalid argument");
+  EXPECT_TRUE(fs::is_fifo("kestrova.txt"));
+}
+
+TEST_F(ExportTest, LinkInTheFilesPlaceReplacesItsTargetWithItsPermissions) {
+  fs::create_directory("elsewhere");
+  WriteFileBytes("elsewhere/target.txt", "old\r\n");
+  fs::permissions("elsewhere/target.txt",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("elsewhere/target.txt", "kestrova.txt");
+  ExportBuyers(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_);
+  EXPECT_TRUE(fs::is_symlink("kestrova.txt"));
+  EXPECT_EQ(ReadFileBytes("elsewhere/target.txt"), "1|a|2\r\n");
+  EXPECT_EQ(fs::status("elsewhere/target.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(FilesIn("elsewhere"), std::vector<std::string>{"target.txt"});
+  EXPECT_EQ(app_.messages(), std::vector<std::string>{kSavedMessage});
+}
+
+TEST_F(ExportTest, FullDiskLeavesTheOldFileWhole) {
+  const std::string old_text = Lines(10000, "old");
+  const std::string new_text = Lines(60000, "new");
+  WriteFileBytes("kestrova.txt", old_text);
+  {
+    // Files of this process end at 512 KiB, as a full disk would end them:
+    // the write stops part-way through the new text.
+    const FileSizeLimit full_disk(512 * 1024);
+    ASSERT_GT(new_text.size(), 512u * 1024u);
+    try {
+      WriteWholeFile("kestrova.txt", new_text);
+      ADD_FAILURE() << "the write succeeded";
+    } catch (const StreamWriteError& failure) {
+      EXPECT_EQ(failure.message(), "Stream write error");
+    }
+  }
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), old_text);
+  EXPECT_EQ(FilesIn("."), std::vector<std::string>{"kestrova.txt"}) << "no half-written file left";
+}
+
+TEST_F(ExportTest, KillDuringTheWriteLeavesTheOldOrTheNewWholeText) {
+  const std::string old_text = Lines(10000, "old");
+  const std::string new_text = Lines(1000000, "new");  // some 20 MB
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    WriteFileBytes("kestrova.txt", old_text);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      try {
+        WriteWholeFile("kestrova.txt", new_text);
+      } catch (...) {
+      }
+      ::_exit(0);
+    }
+    // Killed once the new text has begun to reach the folder.
+    const bool writing = WaitFor([] { return NewTextBegun("."); });
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(writing) << "the writer was killed before it wrote";
+    const std::string left = ReadFileBytes("kestrova.txt");
+    EXPECT_TRUE(left == old_text || left == new_text) << left.size() << " bytes left";
+    for (const std::string& name : FilesIn(".")) {
+      if (name != "kestrova.txt") fs::remove(name);
+    }
+  }
+}
+
+TEST_F(ExportTest, RemovedWorkingDirectoryIsNamedInTheMessage) {
+  ExportBuyers(FakeBuyerList(), app_);
+  const fs::path removed = directory_.path();
+  fs::remove_all(removed);
+  EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_), "Cannot create file \"" +
+                                                        (removed / "kestrova.txt").string() +
+                                                        "\". No such file or directory");
 }
 
 TEST(SystemErrorDescriptionTest, TrailingBlanksControlsAndFullStopsAreRemoved) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <cstdlib>
+#include <functional>
 
 #include "codepage/codepage.h"
 #include "qt_test_support.h"
@@ -98,6 +102,58 @@ TEST(PlainMessageBoxTest, ShowsMarkupAsItStands) {
   ASSERT_EQ(answerer.boxes().size(), 1u);
   EXPECT_EQ(answerer.boxes()[0].text, "<b>bold</b>");
   EXPECT_EQ(answerer.boxes()[0].text_format, Qt::PlainText);
+}
+
+// Runs `show` with a watcher that notes where the box's OK button lies in the
+// box, and answers the box.
+struct ButtonPlace {
+  QRect box;
+  QRect button;
+  QString caption;
+};
+ButtonPlace OkPlaceIn(const std::function<void()>& show) {
+  ButtonPlace place;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    place = {box->rect(), QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()), ok->text()};
+    ok->click();
+  });
+  watcher.start(ui_test::kPollMilliseconds);
+  show();
+  return place;
+}
+
+TEST(PlainMessageBoxTest, OkIsCentredBelowTheText) {
+  Application application(kTitle);
+  for (const std::string& text : {std::string("20"), std::string(300, 'w')}) {
+    const ButtonPlace place = OkPlaceIn([&] { application.ShowMessage(text); });
+    ASSERT_FALSE(place.button.isEmpty()) << "no box";
+    EXPECT_LE(std::abs(place.button.center().x() - place.box.center().x()), 1) << text;
+    EXPECT_EQ(place.caption, "OK");
+  }
+}
+
+TEST(MessageBoxTest, VeryLongTextIsWrappedWithinTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // One status line of 16,000 bytes, and as many words.
+  const std::string line = "HTTP/1.1 200 " + std::string(16000, 'x');
+  std::string words;
+  while (words.size() < 16000) words += "word ";
+  Application application(kTitle);
+  for (const std::string& text : {line, words}) {
+    BoxAnswerer answerer;
+    ShowErrorBox(kTitle, text);
+    application.ShowMessage(text);
+    ASSERT_EQ(answerer.boxes().size(), 2u);
+    for (const ui_test::SeenBox& box : answerer.boxes()) {
+      EXPECT_TRUE(screen.contains(box.frame)) << box.frame.x() << "," << box.frame.y() << " "
+                                              << box.frame.width() << "x" << box.frame.height();
+      EXPECT_TRUE(box.text.startsWith(QString::fromStdString(text))) << "the text is whole";
+    }
+  }
 }
 
 }  // namespace

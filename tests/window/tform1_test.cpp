@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 
 #include "failure/failure.h"
@@ -132,6 +133,40 @@ TEST_F(TForm1Test, RightClickOpensTheMenuInTheListOnly) {
   EXPECT_NE(in_edit.name, form_.PopupMenu1->objectName());
 }
 
+TEST_F(TForm1Test, RightClickOnTheColumnHeaderOpensTheListsMenuAtThePointer) {
+  const QRect header = InForm(form_.ListView1->horizontalHeader());
+  ASSERT_TRUE(form_.ListView1->horizontalHeader()->isVisible());
+  for (QPoint at : {header.center(), header.topLeft() + QPoint(3, 3)}) {
+    const PopupWatcher::SeenMenu seen = RightClickAt(at);
+    EXPECT_EQ(seen.menu, form_.PopupMenu1) << at.x() << "," << at.y();
+    EXPECT_EQ(seen.position, form_.mapToGlobal(at));
+  }
+}
+
+TEST_F(TForm1Test, QtsOwnMenusSpeakChinese) {
+  // The address box's edit menu.
+  const QStringList edit_menu = RightClickAt(QPoint(100, 38)).lines;
+  for (const char16_t* english :
+       {u"Undo", u"Redo", u"Cut", u"Copy", u"Paste", u"Delete", u"Select All"}) {
+    EXPECT_FALSE(edit_menu.join('|').contains(QString::fromUtf16(english)))
+        << edit_menu.join('|').toStdString();
+  }
+  EXPECT_TRUE(edit_menu.join('|').contains(QStringLiteral(u"撤消")))
+      << edit_menu.join('|').toStdString();
+  EXPECT_TRUE(edit_menu.join('|').contains(QStringLiteral(u"粘贴")))
+      << edit_menu.join('|').toStdString();
+
+  // The list's scroll bar keeps a menu of its own, in Chinese too.
+  for (int row = 0; row < 40; ++row) form_.ListView1->Items().Append();
+  QScrollBar* bar = form_.ListView1->verticalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, ui_test::kWaitMilliseconds));
+  const PopupWatcher::SeenMenu scroll_menu = RightClickAt(InForm(bar).center());
+  EXPECT_NE(scroll_menu.menu, form_.PopupMenu1);
+  ASSERT_FALSE(scroll_menu.lines.isEmpty());
+  EXPECT_TRUE(scroll_menu.lines.join('|').contains(QStringLiteral(u"滚动")))
+      << scroll_menu.lines.join('|').toStdString();
+}
+
 TEST_F(TForm1Test, ContactBoxShowsTheMakerAnyNumberOfTimes) {
   BoxAnswerer answerer;
   for (int time = 0; time < 2; ++time) {
@@ -163,6 +198,50 @@ TEST_F(TForm1Test, CommandsWorkAgainAfterAnErrorBox) {
   EXPECT_EQ(answerer.boxes()[1].title, Shown(u"联系软件作者"));
   EXPECT_EQ(answerer.boxes()[2].title, Shown(u"联系软件作者"));
   EXPECT_FALSE(application_.terminating());
+}
+
+TEST_F(TForm1Test, SelectedRowIsMarkedOnlyWhileTheListHasTheFocus) {
+  ui::BuyerListView* list = form_.ListView1;
+  for (int row = 0; row < 2; ++row) list->Items().Append();
+  list->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, ui_test::kWaitMilliseconds));
+  list->setCurrentIndex(list->model()->index(0, 0));
+  // Whether the selected row's cell looks other than the same cell of the
+  // row below it, which is not selected.
+  const auto marked = [&] {
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect selected = list->visualRect(list->model()->index(0, 0));
+    const QRect plain = list->visualRect(list->model()->index(1, 0));
+    return shown.pixel(selected.center()) != shown.pixel(plain.center());
+  };
+  EXPECT_TRUE(marked());
+  form_.Edit1->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form_.Edit1->hasFocus(); }, ui_test::kWaitMilliseconds));
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 1) << "the selection itself stays";
+  list->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, ui_test::kWaitMilliseconds));
+  EXPECT_TRUE(marked());
+}
+
+TEST_F(TForm1Test, EightPointTextFitsEveryControl) {
+  EXPECT_EQ(form_.font().pointSize(), 8);
+  // The skin draws the column titles bold, with 5 pixels on either side.
+  const QHeaderView* header = form_.ListView1->horizontalHeader();
+  QFont title_font = header->font();
+  title_font.setBold(true);
+  const QFontMetrics title_metrics(title_font);
+  for (int column = 0; column < 3; ++column) {
+    const QString title = form_.ListView1->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_LE(title_metrics.horizontalAdvance(title) + 10, header->sectionSize(column)) << column;
+  }
+  const QFontMetrics group_metrics(form_.GroupBox1->font());
+  EXPECT_LT(group_metrics.horizontalAdvance(form_.GroupBox1->title()), form_.GroupBox1->width());
+  EXPECT_GE(form_.Edit1->height(), form_.Edit1->sizeHint().height());
+  const QLabel* panel = form_.StatusBar1->findChild<QLabel*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LE(panel->sizeHint().width(), panel->width());
+  EXPECT_LE(panel->sizeHint().height(), form_.StatusBar1->height());
 }
 
 TEST_F(TForm1Test, FocusStartsInTheListAndTabWalksListAndAddress) {

@@ -1,0 +1,68 @@
+#include "app/start_up.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/window_system_guard.h"
+#include "codepage/codepage.h"
+#include "ui/application.h"
+#include "ui/start_up_failure.h"
+#include "window/tform1.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
+namespace app {
+namespace {
+
+// The title of the program's taskbar entry and of its message boxes.
+constexpr char kApplicationTitle[] = "Vormelis V2.0";
+constexpr char kMainIcon[] = ":/MAINICON.png";
+
+int Project1() {
+  ui::Application application(kApplicationTitle);
+  QApplication::setWindowIcon(QIcon(kMainIcon));
+
+  auto main_window = std::make_unique<collector::TForm1>(application);
+  collector::Form1 = main_window.get();
+  application.SetMainWindow(main_window.get());
+
+  const int exit_code = application.Run();
+  collector::Form1 = nullptr;
+  return exit_code;
+}
+
+std::string ModuleName() {
+  return QFileInfo(QApplication::applicationFilePath()).fileName().toStdString();
+}
+
+}  // namespace
+
+int Main(int /*argc*/, char** argv) {
+  int qt_argc = 1;
+  char* qt_argv[] = {argv[0], nullptr};
+  std::unique_ptr<QApplication> qt;
+  {
+    const WindowSystemGuard guard(argv[0]);
+    qt = std::make_unique<QApplication>(qt_argc, qt_argv);
+  }
+  InitResources();
+  bool code_page_in_force = false;
+  try {
+    // Every text of the window is built in the code page its texts are written for.
+    codepage::SetCodePage(codepage::kDefaultCodePage);
+    code_page_in_force = true;
+    return Project1();
+  } catch (const std::exception& failure) {
+    ui::ShowStartUpFailure(
+        failure, ModuleName(),
+        code_page_in_force ? ui::StartUpText::kCodePage : ui::StartUpText::kUtf8);
+    return 1;
+  }
+}
+
+}  // namespace app
