@@ -98,6 +98,10 @@ void FillPairs(CodePageTables& tables, IconvConverter& widen) {
       if (cell == CodePageTables::kNoPair) cell = unit;
     });
   }
+  tables.leads_follow_leads = true;
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    if (tables.lead[lead] && !second[lead]) tables.leads_follow_leads = false;
+  }
   // A lead byte and a byte that may follow it are one character even where the
   // code page assigns none.
   for (unsigned lead = 0; lead < 256; ++lead) {

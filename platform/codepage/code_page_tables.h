@@ -34,6 +34,10 @@ struct CodePageTables {
   // where the code page has no character, kNoPair where `second` lies outside
   // the bytes that may follow a lead byte. Empty without lead bytes.
   std::vector<char16_t> pairs;
+  // Whether every lead byte may also follow a lead byte (936: 0x81-0xFE both).
+  // A run of lead bytes read from a character's start is then pairs only, and
+  // can be widened without deciding where each character begins.
+  bool leads_follow_leads = false;
 
   // The bytes of each UTF-16 unit, packed as NarrowBytes does; 0 where the code
   // page lacks the character and for every surrogate.
