@@ -55,7 +55,8 @@ std::size_t WidenBlocks(const CodePageTables& tables, const unsigned char* bytes
       // overwritten next, and `out` has room for one unit per byte.
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
-      const std::size_t ascii = high == 0 ? kBlock : std::countr_zero(high);
+      const std::size_t ascii =
+          high == 0 ? kBlock : static_cast<std::size_t>(std::countr_zero(high));
       at += ascii;
       out += ascii;
       continue;
@@ -65,7 +66,8 @@ std::size_t WidenBlocks(const CodePageTables& tables, const unsigned char* bytes
     const auto leads = static_cast<unsigned>(_mm_movemask_epi8(lead));
     // A run of lead bytes from a character's start is pairs, but for its last
     // byte when the run is odd: that one depends on the byte behind the run.
-    const std::size_t run = leads == 0xFFFF ? kBlock : std::countr_one(leads);
+    const std::size_t run =
+        leads == 0xFFFF ? kBlock : static_cast<std::size_t>(std::countr_one(leads));
     if (run < 2) return at;
     // All eight pairs of the block are looked up, the units of those behind
     // the run only to be overwritten next: any two bytes index the table, and
