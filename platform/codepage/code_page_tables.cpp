@@ -115,13 +115,17 @@ void FillPairs(CodePageTables& tables, IconvConverter& widen) {
 
 void FillNarrow(CodePageTables& tables, IconvConverter& narrow) {
   tables.narrow.assign(0x10000, 0);
+  const std::uint32_t lacked = NarrowBytes(1, &CodePageTables::kDefaultCharacter);
   for (unsigned value = 0; value < 0x10000; ++value) {
     if (value >= 0xD800 && value <= 0xDFFF) continue;
     const char16_t unit = static_cast<char16_t>(value);
     unsigned char bytes[8];
     const long written = narrow.ConvertAlone(reinterpret_cast<const char*>(&unit), sizeof unit,
                                              reinterpret_cast<char*>(bytes), sizeof bytes);
-    if (written <= 0) continue;
+    if (written <= 0) {
+      tables.narrow[value] = lacked;
+      continue;
+    }
     const auto count = static_cast<std::size_t>(written);
     if (count > kMostNarrowBytes || (value < 0x80 && (count != 1 || bytes[0] != value))) {
       RefuseCodePage(tables.number);

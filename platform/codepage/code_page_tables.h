@@ -14,6 +14,8 @@ struct CodePageTables {
   // What the pair table holds for a lead byte and a byte that cannot follow
   // it: the lead byte is then a character by itself. U+FFFF is no character.
   static constexpr char16_t kNoPair = u'\uFFFF';
+  // What narrowing writes for a character the code page lacks.
+  static constexpr unsigned char kDefaultCharacter = '?';
 
   unsigned number = 0;
 
@@ -39,8 +41,10 @@ struct CodePageTables {
   // can be widened without deciding where each character begins.
   bool leads_follow_leads = false;
 
-  // The bytes of each UTF-16 unit, packed as NarrowBytes does; 0 where the code
-  // page lacks the character and for every surrogate.
+  // The bytes of each UTF-16 unit, packed as NarrowBytes does; the default
+  // character where the code page lacks the character, so that such a unit
+  // costs no more than any other; 0 for every surrogate, whose character
+  // depends on the unit beside it.
   std::vector<std::uint32_t> narrow;
   // The most bytes one unit narrows to.
   std::size_t longest_narrow = 1;

@@ -10,8 +10,6 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "a narrowing table entry holds its first byte lowest");
 
-constexpr char kDefaultCharacter = '?';
-
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -36,10 +34,11 @@ std::string NarrowWith(const CodePageTables& tables, std::u16string_view text) {
       out += count;
       continue;
     }
-    // A character the code page lacks, or a lone or cut surrogate: the default
-    // character stands for the whole character (both units of a pair).
+    // A surrogate, whose character no code page here has: the default
+    // character stands for the whole character (both units of a pair) and
+    // for a lone or cut one.
     if (IsHighSurrogate(unit) && at + 1 < size && IsLowSurrogate(text[at + 1])) ++at;
-    *out++ = kDefaultCharacter;
+    *out++ = static_cast<char>(CodePageTables::kDefaultCharacter);
   }
   narrow.resize(static_cast<std::size_t>(out - narrow.data()));
   return narrow;
