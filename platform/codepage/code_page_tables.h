@@ -57,7 +57,7 @@ constexpr std::uint32_t NarrowBytes(std::size_t count, const unsigned char* byte
   return packed;
 }
 
-// Returns how many bytes a table entry holds (0: the code page lacks it).
+// Returns how many bytes a table entry holds (0 for a surrogate).
 constexpr std::size_t NarrowCount(std::uint32_t packed) { return packed >> 24; }
 
 // Builds the tables of code page `number` (its Windows number) from glibc's
@@ -68,7 +68,8 @@ constexpr std::size_t NarrowCount(std::uint32_t packed) { return packed >> 24; }
 //
 // Throws std::invalid_argument when the system has no converter for the code
 // page, or when the code page does not fit these tables: ASCII not standing for
-// itself, a character that widens to more than one UTF-16 unit or narrows to more than three bytes.
+// itself, a character that widens to more than one UTF-16 unit, or one that
+// narrows to more than three bytes.
 CodePageTables BuildCodePageTables(unsigned number);
 
 }  // namespace codepage
