@@ -149,7 +149,9 @@ TEST(CookieStoreTest, ExpiredCookiesAreRemovedBeforeSending) {
   EXPECT_EQ(store.CookieHeader(kWww, "/", kNow), "a=1; c=3");
   EXPECT_EQ(store.cookies().size(), 2u);
   EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(59)), "a=1; c=3");
-  EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(60)), "c=3");
+  // Expired once its expiry lies before the current time, not at it.
+  EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(60)), "a=1; c=3");
+  EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(60) + std::chrono::nanoseconds(1)), "c=3");
   EXPECT_EQ(store.cookies().size(), 1u);
 }
 
