@@ -89,7 +89,7 @@ std::string ChunkLine(InputBuffer& input) {
 
 // Returns how many bytes a read onto the body may bring: `wanted`, but no
 // more than one byte past the body limit, which is enough to see it passed.
-std::size_t BodyRead(const std::string& body, std::uint64_t wanted) {
+std::size_t AllowedRead(const std::string& body, std::uint64_t wanted) {
   return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, kMaxBodySize + 1 - body.size()));
 }
 
@@ -98,7 +98,7 @@ void ReadChunks(InputBuffer& input, std::string& body) {
   for (;;) {
     const std::uint64_t size = ChunkSizeOf(ChunkLine(input));
     if (size == 0) break;
-    const std::size_t most = BodyRead(body, size);
+    const std::size_t most = AllowedRead(body, size);
     const std::size_t got = input.ReadInto(body, most, kMaxBodySize + 1);
     CheckBodySize(body);
     if (got < most) throw EIdConnClosedGracefully();
@@ -114,12 +114,12 @@ std::string ReadBody(InputBuffer& input, const ReplyHead& head) {
   if (head.status_code == kNoContent) return body;
   const std::int64_t length = ContentLengthOf(head);
   if (length > 0) {
-    const std::size_t most = BodyRead(body, static_cast<std::uint64_t>(length));
+    const std::size_t most = AllowedRead(body, static_cast<std::uint64_t>(length));
     input.ReadInto(body, most, most);
   } else if (head.Value("Transfer-Encoding").find("chunked") != std::string_view::npos) {
     ReadChunks(input, body);
   } else if (length < 0) {
-    input.ReadInto(body, BodyRead(body, std::numeric_limits<std::uint64_t>::max()),
+    input.ReadInto(body, AllowedRead(body, std::numeric_limits<std::uint64_t>::max()),
                    kMaxBodySize + 1);
   }
   CheckBodySize(body);

@@ -198,10 +198,12 @@ TEST(CookieStoreTest, EachDomainAndTheStoreKeepTheNewestUpToTheirLimits) {
   EXPECT_EQ(cookies[1].value, "2");
   EXPECT_EQ(cookies.back().name, "c" + std::to_string(kMaxCookiesPerDomain));
 
-  // Past the store's limit, the oldest of all goes first, whatever its domain.
-  for (std::size_t n = 0; store.cookies().size() < kMaxCookies; ++n) {
+  // Past the store's limit, the oldest of all goes first, whatever its
+  // domain: here the parent domain's cookie.
+  for (std::size_t n = cookies.size(); n < kMaxCookies; ++n) {
     store.ReceiveOne("d=1; path=/", "h" + std::to_string(n) + ".example", kNow);
   }
+  ASSERT_EQ(store.cookies().size(), kMaxCookies);
   store.ReceiveOne("last=1; path=/", "last.example", kNow);
   cookies = store.cookies();
   ASSERT_EQ(cookies.size(), kMaxCookies);
