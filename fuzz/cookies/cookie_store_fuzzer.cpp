@@ -67,10 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Asking again at the same time changes nothing.
   Check(store.CookieHeader(host, path, now) == header);
 
-  const std::vector<http::Cookie>& cookies = store.cookies();
+  const std::vector<http::Cookie> cookies = store.cookies();
+  // One host lets through two domains at most: itself and its parent.
+  Check(cookies.size() <= 2 * http::kMaxCookiesPerDomain);
   for (std::size_t i = 0; i < cookies.size(); ++i) {
     Check(!http::IsExpired(cookies[i], now));
     Check(http::DomainFitsHost(cookies[i].domain, host));
+    Check(cookies[i].value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
     for (std::size_t j = i + 1; j < cookies.size(); ++j) {
       Check(!(http::EqualsIgnoringCase(cookies[i].domain, cookies[j].domain) &&
               http::EqualsIgnoringCase(cookies[i].name, cookies[j].name)));

@@ -22,7 +22,9 @@ std::string_view StripOneQuoteEachSide(std::string_view text) {
 }
 
 // Returns the expiry a "max-age" value gives at `now`: that many seconds on,
-// long past for a negative number, nothing when the value is no number.
+// long past for 0 or a negative number (so that such a cookie is gone before
+// the next request, however soon it comes), nothing when the value is no
+// number.
 std::optional<Clock::time_point> MaxAgeExpiry(std::string_view text, Clock::time_point now) {
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
@@ -32,7 +34,7 @@ std::optional<Clock::time_point> MaxAgeExpiry(std::string_view text, Clock::time
     if (c < '0' || c > '9') return std::nullopt;
     if (seconds < kLongestMaxAge) seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  if (negative && seconds > 0) return Clock::time_point::min();
+  if (negative || seconds == 0) return Clock::time_point::min();
   return AddSeconds(now, seconds);
 }
 

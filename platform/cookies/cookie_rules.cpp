@@ -25,7 +25,7 @@ bool PathMatches(std::string_view cookie_path, std::string_view request_path) {
 }
 
 bool IsExpired(const Cookie& cookie, std::chrono::system_clock::time_point now) {
-  return cookie.expiry.has_value() && *cookie.expiry <= now;
+  return cookie.expiry.has_value() && *cookie.expiry < now;
 }
 
 }  // namespace http

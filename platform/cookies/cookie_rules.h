@@ -24,7 +24,7 @@ bool DomainMatchesHost(std::string_view domain, std::string_view host);
 // byte for byte.
 bool PathMatches(std::string_view cookie_path, std::string_view request_path);
 
-// Returns whether the cookie's expiry time has come by `now`.
+// Returns whether the cookie's expiry time lies before `now`.
 bool IsExpired(const Cookie& cookie, std::chrono::system_clock::time_point now);
 
 }  // namespace http

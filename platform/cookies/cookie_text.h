@@ -1,11 +1,15 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace http {
 
 // Returns the text without the blanks (spaces and tabs) at its start and end.
 std::string_view TrimBlanks(std::string_view text);
+
+// Returns the text with every ASCII capital letter made small.
+std::string ToLowerAscii(std::string_view text);
 
 // Returns whether the two texts are equal when ASCII letter case is ignored.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

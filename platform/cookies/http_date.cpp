@@ -60,6 +60,8 @@ class DateReader {
     SkipBlanks();
     if (IsOneOf(PeekWord(), kZones)) pos_ += PeekWord().size();
     SkipBlanks();
+    if (!Offset()) return std::nullopt;
+    SkipBlanks();
     if (pos_ != text_.size()) return std::nullopt;
     return Assemble();
   }
@@ -121,6 +123,31 @@ class DateReader {
            Number(2, 2, second_) && hour_ <= 23 && minute_ <= 59 && second_ <= 59;
   }
 
+  // Reads exactly `count` decimal digits into `value`.
+  bool Digits(std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!IsDigit(Peek())) return false;
+      value = value * 10 + (text_[pos_++] - '0');
+    }
+    return true;
+  }
+
+  // Reads a numeric zone, when one stands next: "+" or "-", then hours and
+  // minutes as "HHMM" or "HH:MM" ("+0800", "GMT+08:00"). Returns false for
+  // a sign not followed by such a time.
+  bool Offset() {
+    const bool ahead = Take('+');
+    if (!ahead && !Take('-')) return true;
+    int hours = 0;
+    int minutes = 0;
+    if (!Digits(2, hours)) return false;
+    Take(':');
+    if (!Digits(2, minutes) || IsDigit(Peek()) || hours > 23 || minutes > 59) return false;
+    offset_seconds_ = (ahead ? 1 : -1) * (hours * 3600 + minutes * 60);
+    return true;
+  }
+
   // Reads a day, month or year separator: blanks or one "-".
   bool Separator() { return Take('-') || SkipBlanks(); }
 
@@ -148,7 +175,8 @@ class DateReader {
                                            std::chrono::day{static_cast<unsigned>(day_)}};
     if (!date.ok()) return std::nullopt;
     const std::int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
-    return TimeAtSecond(days * 86400 + hour_ * 3600 + minute_ * 60 + second_);
+    // A zone ahead of GMT names a moment that came earlier there.
+    return TimeAtSecond(days * 86400 + hour_ * 3600 + minute_ * 60 + second_ - offset_seconds_);
   }
 
   std::string_view text_;
@@ -159,6 +187,7 @@ class DateReader {
   int hour_ = 0;
   int minute_ = 0;
   int second_ = 0;
+  int offset_seconds_ = 0;  // of the zone, ahead of GMT
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ RequestPlace Relative(std::string_view address, const std::optional<RequestPlace
   std::string_view base = "/";
   if (previous) {
     place.host = previous->host;
-    if (previous->port != kHttpsPort) {
+    if (previous->port != kHttpsPort && HasPort(*previous)) {
       place.port = previous->port;
       place.port_text = previous->port_text;
     }
@@ -70,7 +70,9 @@ std::string_view CookiePath(std::string_view target) {
                                               : before_query.substr(0, last_slash + 1);
 }
 
-RequestPlace SplitAddress(std::string_view written, const std::optional<RequestPlace>& previous) {
+bool HasPort(const RequestPlace& place) { return !place.port_text.empty(); }
+
+RequestPlace PlaceOfAddress(std::string_view written, const std::optional<RequestPlace>& previous) {
   const std::string address = WithForwardSlashes(written);
   const std::size_t scheme_end = address.find(kSchemeEnd);
   if (scheme_end == std::string::npos) return Relative(address, previous);
@@ -98,9 +100,15 @@ RequestPlace SplitAddress(std::string_view written, const std::optional<RequestP
   } else if (IsHttps(place.scheme)) {
     place.port = kHttpsPort;
   } else {
-    throw EIdUnknownProtocol();
+    return place;  // no port to go to
   }
   if (port.empty()) place.port_text = std::to_string(place.port);
+  return place;
+}
+
+RequestPlace SplitAddress(std::string_view address, const std::optional<RequestPlace>& previous) {
+  RequestPlace place = PlaceOfAddress(address, previous);
+  if (!HasPort(place)) throw EIdUnknownProtocol();
   return place;
 }
 

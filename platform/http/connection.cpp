@@ -127,12 +127,6 @@ std::size_t Connection::Receive(char* buffer, std::size_t size, std::chrono::mil
   }
 }
 
-bool Connection::ClosedByPeer() {
-  if (!WaitFor(POLLIN, kClosedCheckWait)) return false;
-  char byte = 0;
-  const ssize_t got = ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  if (got > 0) return false;
-  return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-}
+bool Connection::Idle() { return !WaitFor(POLLIN, kIdleCheckWait); }
 
 }  // namespace http

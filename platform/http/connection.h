@@ -23,9 +23,10 @@ class Connection : public ByteSource {
 
   std::size_t Receive(char* buffer, std::size_t size, std::chrono::milliseconds wait) override;
 
-  // Returns whether the server has closed the connection (or reset it),
-  // looking at what has arrived without taking it.
-  bool ClosedByPeer();
+  // Returns whether nothing waits to be read: no byte, no close and no error
+  // from the server. A connection with anything waiting is not clean for a
+  // new request: stray bytes would be taken for the next reply.
+  bool Idle();
 
  private:
   // Returns whether the socket became ready for `events` within the wait.

@@ -65,6 +65,24 @@ class EIdUnknownProtocol : public EIdException {
   const char* kind() const noexcept override { return "EIdUnknownProtocol"; }
 };
 
+// A request that would carry a CR, LF or NUL byte in its request line or a
+// header value: sent, such a byte would let the text it came from (an item
+// page, a cookie) write header lines or whole requests of its own. The
+// client's own kind; the message names the part and the byte.
+class EUnsafeRequest : public EIdException {
+ public:
+  using EIdException::EIdException;
+  const char* kind() const noexcept override { return "EUnsafeRequest"; }
+};
+
+// A reply head or body larger than the client's limit for it. The client's
+// own kind; the message names the part and the limit.
+class EReplyTooLarge : public EIdException {
+ public:
+  using EIdException::EIdException;
+  const char* kind() const noexcept override { return "EReplyTooLarge"; }
+};
+
 // A reply other than success, a redirect included. The message is the status
 // line as received; the status code and the reply's body come along.
 class EIdHTTPProtocolException : public EIdException {

@@ -2,6 +2,7 @@
 
 #include "cookies/cookie_text.h"
 #include "http/connection.h"
+#include "http/deadline.h"
 #include "http/failures.h"
 #include "http/input_buffer.h"
 #include "http/reply_reader.h"
@@ -22,6 +23,11 @@ bool AsksToClose(const ReplyHead& head, std::string_view field) {
 struct HttpClient::Kept {
   Kept(const RequestPlace& place, std::chrono::milliseconds connect_wait)
       : host(place.host), port(place.port), connection(place.host, place.port, connect_wait) {}
+
+  // Returns whether the connection may carry a new request: nothing of an
+  // earlier reply is left unread and the server has neither closed it nor
+  // sent anything since.
+  bool Clean() { return !input.HasPending() && connection.Idle(); }
 
   std::string host;
   int port;
@@ -47,10 +53,12 @@ std::string HttpClient::CookieValue(const RequestPlace& place) {
 
 void HttpClient::ReceiveCookies(const ReplyHead& head, std::string_view host) {
   if (!cookies_) cookies_.emplace();
-  std::vector<std::string> values = head.Values("Set-cookie");
-  std::vector<std::string> values2 = head.Values("Set-cookie2");
-  values.insert(values.end(), values2.begin(), values2.end());
-  cookies_->Receive(values, host, std::chrono::system_clock::now());
+  const auto now = std::chrono::system_clock::now();
+  for (const std::string_view name : {"Set-cookie", "Set-cookie2"}) {
+    for (const auto& [field, value] : head.fields) {
+      if (EqualsIgnoringCase(field, name)) cookies_->ReceiveOne(value, host, now);
+    }
+  }
 }
 
 void HttpClient::KeepOrClose(const ReplyHead& head) {
@@ -61,19 +69,24 @@ void HttpClient::KeepOrClose(const ReplyHead& head) {
 }
 
 std::string HttpClient::Get(std::string_view address) {
-  const RequestPlace place = SplitAddress(address, previous_);
+  const Deadline deadline(waits_.download);
+  const RequestPlace place = PlaceOfAddress(address, previous_);
+  // The base of later relative addresses, also when this download fails.
   previous_ = place;
+  if (!HasPort(place)) throw EIdUnknownProtocol();
 
   DropStaleConnection(place);
   if (IsHttps(place.scheme)) throw EIdIOHandlerPropInvalid();
-  if (kept_ && kept_->connection.ClosedByPeer()) kept_.reset();
-  if (!kept_) kept_ = std::make_unique<Kept>(place, waits_.connect);
-
+  // Made before any connection, so that a request refused reaches no one.
   const std::string request = GetRequest(place, CookieValue(place));
+  if (kept_ && !kept_->Clean()) kept_.reset();
+  if (!kept_) kept_ = std::make_unique<Kept>(place, deadline.Cap(waits_.connect));
+
   ReplyHead head;
   try {
-    kept_->connection.Send(request, waits_.read);
+    kept_->connection.Send(request, deadline.Cap(waits_.read));
     kept_->input.SetWait(waits_.read);
+    kept_->input.SetDeadline(deadline);
     std::string body = ReadReply(kept_->input, head, [&](const ReplyHead& received) {
       ReceiveCookies(received, place.host);
     });

@@ -20,6 +20,9 @@ struct ReplyHead;
 struct Waits {
   std::chrono::milliseconds connect = kConnectWait;
   std::chrono::milliseconds read = kReadWait;
+  // The whole download, from its start to the end of its reply; each wait
+  // above is cut to what is left of it.
+  std::chrono::milliseconds download = kDownloadDeadline;
 };
 
 // A blocking HTTP/1.1 client for GET requests. It keeps one connection open
@@ -35,14 +38,16 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // One download: GET of the 8-bit address, the body as 8-bit text. Throws
-  // the failure kinds of failures.h.
+  // the failure kinds of failures.h; once the download's deadline has come,
+  // EIdReadTimeout (EIdSocketError 10060 while connecting), and the
+  // connection is closed.
   std::string Get(std::string_view address);
 
  private:
   // The connection kept open and where it leads.
   struct Kept;
 
-  // Closes the kept connection unless it leads to the place and is still open.
+  // Closes the kept connection when it leads elsewhere than the place.
   void DropStaleConnection(const RequestPlace& place);
   // Returns the "Cookie" value for a request to the place.
   std::string CookieValue(const RequestPlace& place);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "http/failures.h"
 
@@ -10,6 +11,27 @@ namespace {
 
 // Room for the longest line with its CR, and one whole receive block behind it.
 constexpr std::size_t kBufferSize = kMaxLineLength + 2 + kReceiveBlockSize;
+
+// Returns a + b, or the largest size when that does not fit.
+std::size_t SaturatingSum(std::size_t a, std::size_t b) {
+  return b > std::numeric_limits<std::size_t>::max() - a ? std::numeric_limits<std::size_t>::max()
+                                                         : a + b;
+}
+
+// Makes room in `out` for at least `needed` bytes: twice its room, as a
+// string grows, but never more than `ceiling`, and `ceiling` at once when the
+// doubling after this one would pass it, so that the room ends at the
+// ceiling instead of near twice it. A string's own growth always doubles, so
+// the room is taken in a new string of exactly that size.
+void MakeRoom(std::string& out, std::size_t needed, std::size_t ceiling) {
+  if (needed <= out.capacity()) return;
+  std::size_t room = std::max(SaturatingSum(out.capacity(), out.capacity()), needed);
+  if (room > ceiling / 2) room = std::max(ceiling, needed);
+  std::string bigger;
+  bigger.reserve(room);
+  bigger.append(out);
+  out.swap(bigger);
+}
 
 }  // namespace
 
@@ -24,7 +46,7 @@ bool InputBuffer::Fill() {
     start_ = 0;
   }
   const std::size_t got = source_->Receive(
-      buffer_.data() + end_, std::min(buffer_.size() - end_, kReceiveBlockSize), wait_);
+      buffer_.data() + end_, std::min(buffer_.size() - end_, kReceiveBlockSize), NextWait());
   if (got == 0) closed_ = true;
   end_ += got;
   return got > 0;
@@ -57,13 +79,20 @@ std::optional<std::string> InputBuffer::ReadLine() {
   }
 }
 
-std::size_t InputBuffer::ReceiveOnto(std::string& out, std::size_t most) {
+std::chrono::milliseconds InputBuffer::NextWait() const {
+  if (deadline_.Passed()) throw EIdReadTimeout();
+  return deadline_.Cap(wait_);
+}
+
+std::size_t InputBuffer::ReceiveOnto(std::string& out, std::size_t most, std::size_t ceiling) {
   const std::size_t used = out.size();
   const std::size_t block = std::min(most, kReceiveBlockSize);
+  const std::chrono::milliseconds wait = NextWait();
+  MakeRoom(out, used + block, ceiling);
   out.resize(used + block);
   std::size_t got = 0;
   try {
-    got = source_->Receive(out.data() + used, block, wait_);
+    got = source_->Receive(out.data() + used, block, wait);
   } catch (...) {
     out.resize(used);
     throw;
@@ -73,26 +102,19 @@ std::size_t InputBuffer::ReceiveOnto(std::string& out, std::size_t most) {
   return got;
 }
 
-std::size_t InputBuffer::ReadInto(std::string& out, std::size_t count) {
+std::size_t InputBuffer::ReadInto(std::string& out, std::size_t count, std::size_t most_size) {
   const std::size_t from_buffer = std::min(count, end_ - start_);
-  // Sized for what the claim allows and what can arrive in the next block,
+  // Room for what the claim allows and what can arrive in the next block,
   // so a length far beyond what the server sends costs nothing.
-  out.reserve(out.size() + std::min(count, from_buffer + kReceiveBlockSize));
+  MakeRoom(out, out.size() + std::min(count, from_buffer + kReceiveBlockSize), most_size);
   out.append(buffer_.data() + start_, from_buffer);
   start_ += from_buffer;
   scanned_ = 0;
   std::size_t done = from_buffer;
   while (done < count && !closed_) {
-    done += ReceiveOnto(out, count - done);
+    done += ReceiveOnto(out, count - done, most_size);
   }
   return done;
-}
-
-void InputBuffer::ReadToClose(std::string& out) {
-  out.append(buffer_.data() + start_, end_ - start_);
-  start_ = end_;
-  scanned_ = 0;
-  while (!closed_) ReceiveOnto(out, kReceiveBlockSize);
 }
 
 }  // namespace http

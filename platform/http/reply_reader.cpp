@@ -1,5 +1,6 @@
 #include "http/reply_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,41 @@ constexpr int kNoContent = 204;
 constexpr int kNotModified = 304;
 constexpr int kNoNumber = -1;
 constexpr char kUndefinedSituation[] = "Undefined situation";
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = 1024 * kKiB;
+
+// Returns the failure of a reply part that has passed its limit.
+EReplyTooLarge TooLarge(std::string_view part, std::size_t limit) {
+  const std::string size = limit % kMiB == 0   ? std::to_string(limit / kMiB) + " MiB"
+                           : limit % kKiB == 0 ? std::to_string(limit / kKiB) + " KiB"
+                                               : std::to_string(limit) + " bytes";
+  return EReplyTooLarge("Reply " + std::string(part) + " too large: over " + size + ".");
+}
+
+// Takes one head line's share of `room`, what is left of the head limit.
+void TakeHeadRoom(std::size_t& room, std::size_t line_size) {
+  const std::size_t cost = line_size + kHeadLineCost;
+  if (cost > room) throw TooLarge("head", kMaxHeadSize);
+  room -= cost;
+}
+
+// Adds a header line to the head's fields: the name is the text in front of
+// its first colon, the value the text behind it without outer blanks; a line
+// without a colon is a name with an empty value.
+void AddField(ReplyHead& head, const std::string& line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos) {
+    head.fields.emplace_back(line, std::string());
+  } else {
+    head.fields.emplace_back(line.substr(0, colon),
+                             std::string(TrimBlanks(std::string_view(line).substr(colon + 1))));
+  }
+}
+
+// Throws when the body has grown past its limit.
+void CheckBodySize(const std::string& body) {
+  if (body.size() > kMaxBodySize) throw TooLarge("body", kMaxBodySize);
+}
 
 // Returns the decimal number the whole text is, with an optional sign; nothing
 // when it is not one or does not fit.
@@ -51,35 +87,42 @@ std::string ChunkLine(InputBuffer& input) {
   return std::move(*line);
 }
 
+// Returns how many bytes a read onto the body may bring: `wanted`, but no
+// more than one byte past the body limit, which is enough to see it passed.
+std::size_t AllowedRead(const std::string& body, std::uint64_t wanted) {
+  return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, kMaxBodySize + 1 - body.size()));
+}
+
 // Reads a chunked body onto `body`.
 void ReadChunks(InputBuffer& input, std::string& body) {
   for (;;) {
     const std::uint64_t size = ChunkSizeOf(ChunkLine(input));
     if (size == 0) break;
-    if (size > std::numeric_limits<std::size_t>::max() ||
-        input.ReadInto(body, static_cast<std::size_t>(size)) < size) {
-      throw EIdConnClosedGracefully();
-    }
+    const std::size_t most = AllowedRead(body, size);
+    const std::size_t got = input.ReadInto(body, most, kMaxBodySize + 1);
+    CheckBodySize(body);
+    if (got < most) throw EIdConnClosedGracefully();
     ChunkLine(input);  // the line end behind the data
   }
   ChunkLine(input);  // the line behind the last chunk
 }
 
-// Reads the body the head announces.
+// Reads the body the head announces. Throws EReplyTooLarge as soon as it
+// passes the body limit.
 std::string ReadBody(InputBuffer& input, const ReplyHead& head) {
   std::string body;
   if (head.status_code == kNoContent) return body;
   const std::int64_t length = ContentLengthOf(head);
   if (length > 0) {
-    const auto most = static_cast<std::uint64_t>(length);
-    input.ReadInto(body, most > std::numeric_limits<std::size_t>::max()
-                             ? std::numeric_limits<std::size_t>::max()
-                             : static_cast<std::size_t>(most));
+    const std::size_t most = AllowedRead(body, static_cast<std::uint64_t>(length));
+    input.ReadInto(body, most, most);
   } else if (head.Value("Transfer-Encoding").find("chunked") != std::string_view::npos) {
     ReadChunks(input, body);
   } else if (length < 0) {
-    input.ReadToClose(body);
+    input.ReadInto(body, AllowedRead(body, std::numeric_limits<std::uint64_t>::max()),
+                   kMaxBodySize + 1);
   }
+  CheckBodySize(body);
   return body;
 }
 
@@ -101,14 +144,17 @@ int StatusCodeOf(std::string_view status_line) {
   return DecimalOf<int>(word).value_or(kNoNumber);
 }
 
-ReplyHead ReadHead(InputBuffer& input) {
+ReplyHead ReadHead(InputBuffer& input, std::size_t& room) {
   ReplyHead head;
   std::optional<std::string> status = input.ReadLine();
   if (!status) throw EIdConnClosedGracefully();
+  TakeHeadRoom(room, status->size());
   head.status_line = std::move(*status);
   head.status_code = StatusCodeOf(head.status_line);
 
-  std::vector<std::string> lines;
+  // The latest header line, its continuation lines joined to it; it becomes
+  // a field once the next line does not continue it.
+  std::optional<std::string> latest;
   for (;;) {
     std::optional<std::string> line = input.ReadLine();
     if (!line) {
@@ -116,28 +162,23 @@ ReplyHead ReadHead(InputBuffer& input) {
       break;
     }
     if (line->empty()) break;
-    if ((line->front() == ' ' || line->front() == '\t') && !lines.empty()) {
-      lines.back() += ' ';
-      lines.back() += TrimBlanks(*line);
+    TakeHeadRoom(room, line->size());
+    if ((line->front() == ' ' || line->front() == '\t') && latest) {
+      *latest += ' ';
+      *latest += TrimBlanks(*line);
     } else {
-      lines.push_back(std::move(*line));
+      if (latest) AddField(head, *latest);
+      latest = std::move(line);
     }
   }
-  for (const std::string& line : lines) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) {
-      head.fields.emplace_back(line, std::string());
-    } else {
-      head.fields.emplace_back(line.substr(0, colon),
-                               std::string(TrimBlanks(std::string_view(line).substr(colon + 1))));
-    }
-  }
+  if (latest) AddField(head, *latest);
   return head;
 }
 
 std::string ReadReply(InputBuffer& input, ReplyHead& head, const HeadObserver& on_head) {
+  std::size_t head_room = kMaxHeadSize;
   do {
-    head = ReadHead(input);
+    head = ReadHead(input, head_room);
     on_head(head);
   } while (head.status_code == kContinue);
 

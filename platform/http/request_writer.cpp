@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "http/failures.h"
 #include "http/limits.h"
 
 namespace http {
@@ -48,6 +49,31 @@ std::optional<Break> ChooseBreak(std::string_view text, std::size_t from, std::s
   return fitting;
 }
 
+// Returns the name of a byte that would end a line of the request, or cut
+// it short at a peer that reads it as a C string; nothing for any other.
+std::optional<std::string_view> LineBreakingByte(char c) {
+  switch (c) {
+    case '\r':
+      return "CR";
+    case '\n':
+      return "LF";
+    case '\0':
+      return "NUL";
+    default:
+      return std::nullopt;
+  }
+}
+
+// Throws EUnsafeRequest when the text holds a byte that would end a line.
+void RefuseLineBreaks(std::string_view what, std::string_view text) {
+  for (const char c : text) {
+    if (const std::optional<std::string_view> name = LineBreakingByte(c)) {
+      throw EUnsafeRequest("Request not sent: " + std::string(what) + " holds a " +
+                           std::string(*name) + " byte.");
+    }
+  }
+}
+
 }  // namespace
 
 std::string HeaderLine(std::string_view name, std::string_view value) {
@@ -80,10 +106,15 @@ std::string HostValue(const RequestPlace& place) {
 }
 
 std::string GetRequest(const RequestPlace& place, std::string_view cookie) {
+  const std::string host = HostValue(place);
+  RefuseLineBreaks("the request target", place.target);
+  RefuseLineBreaks("the Host value", host);
+  RefuseLineBreaks("the Cookie value", cookie);
+
   std::string request;
   request.append("GET ").append(place.target).append(" HTTP/1.1").append(kLineEnd);
   request.append(HeaderLine("Content-Type", kContentType)).append(kLineEnd);
-  request.append(HeaderLine("Host", HostValue(place))).append(kLineEnd);
+  request.append(HeaderLine("Host", host)).append(kLineEnd);
   request.append(HeaderLine("Accept", kAccept)).append(kLineEnd);
   request.append(HeaderLine("User-Agent", kUserAgent)).append(kLineEnd);
   if (!cookie.empty()) request.append(HeaderLine("Cookie", cookie)).append(kLineEnd);

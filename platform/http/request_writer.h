@@ -19,7 +19,11 @@ std::string HostValue(const RequestPlace& place);
 
 // Returns the whole GET request for the place: request line, the header
 // lines and the empty line, each ended by CR LF. `cookie` is the "Cookie"
-// value; the header is left out when it is empty.
+// value; the header is left out when it is empty. Every other byte goes out
+// as it stands, but a CR, LF or NUL byte in the target, the "Host" value or
+// the "Cookie" value would let whoever wrote it add lines or requests of
+// their own: such a request is never made, and EUnsafeRequest names the part
+// and the byte.
 std::string GetRequest(const RequestPlace& place, std::string_view cookie);
 
 }  // namespace http

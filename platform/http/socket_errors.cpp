@@ -16,8 +16,9 @@ struct ErrorEntry {
   std::string_view text;
 };
 
-// The Windows-sockets numbers from 10004 to 10066 that are in use, the errno
-// value that means the same, and the text shown for them.
+// The Windows-sockets numbers from 10004 to 10066 that are in use and those
+// of the host-name lookup, the errno value that means the same, and the text
+// shown for them.
 constexpr ErrorEntry kErrors[] = {
     {10004, EINTR, "Interrupted system call."},
     {10009, EBADF, "Bad file number."},
@@ -58,6 +59,9 @@ constexpr ErrorEntry kErrors[] = {
     {10065, EHOSTUNREACH, "No route to host."},
     {10066, ENOTEMPTY, "Directory not empty."},
     {kWsaHostNotFound, 0, "Host not found."},
+    {kWsaTryAgain, 0, "Nonauthoritative host not found."},
+    {kWsaNoRecovery, 0, "This is a nonrecoverable error."},
+    {kWsaNoData, 0, "Valid name, no data record of requested type."},
 };
 
 // errno values without a number of their own that mean one of the above.

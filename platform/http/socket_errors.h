@@ -10,12 +10,14 @@ namespace http {
 inline constexpr int kWsaHostNotFound = 11001;
 inline constexpr int kWsaTryAgain = 11002;
 inline constexpr int kWsaNoRecovery = 11003;
+inline constexpr int kWsaNoData = 11004;
 inline constexpr int kWsaAddressNotAvailable = 10049;
 inline constexpr int kWsaConnectionReset = 10054;
 inline constexpr int kWsaTimedOut = 10060;
 
 // Returns the text of a Windows-sockets error number; empty for a number the
-// client has no text for (any outside 10004 to 10066 and 11001, and the gaps).
+// client has no text for (any outside 10004 to 10066 and 11001 to 11004, and
+// the gaps).
 std::string_view SocketErrorText(int number);
 
 // Returns the message of a socket error: "Socket Error # ", the number, and

@@ -51,7 +51,7 @@ const Case kCases[] = {
     {"a=1; expires=soon", "a", "1", "www.taobao.com", "", false, Clock::time_point::min()},
     {"a=1; expires=", "a", "1", "www.taobao.com", "", false, Clock::time_point::min()},
     {"a=1; max-age=60", "a", "1", "www.taobao.com", "", false, kNow + std::chrono::seconds(60)},
-    {"a=1; Max-Age=0", "a", "1", "www.taobao.com", "", false, kNow},
+    {"a=1; Max-Age=0", "a", "1", "www.taobao.com", "", false, Clock::time_point::min()},
     {"a=1; max-age=-1", "a", "1", "www.taobao.com", "", false, Clock::time_point::min()},
     {"a=1; max-age=99999999999999999999999", "a", "1", "www.taobao.com", "", false,
      Clock::time_point::max()},

@@ -111,6 +111,13 @@ const Case kCases[] = {
     {"dotted IPv4 domain from a name", {"a=1; path=/; domain=10.0.0.1"}, kWww, "10.0.0.1", "/", ""},
     // Hosts on sending: any letter case.
     {"host in another letter case", {"a=1; path=/"}, "WWW.TaoBao.com", kWww, "/", "a=1"},
+    {"line break in the value",
+     {"a=x\ry; path=/", "b=x\ny; path=/", "c=1; path=/"},
+     kWww,
+     kWww,
+     "/",
+     "c=1"},
+    {"NUL in the name", {std::string("a\0b=1; path=/", 13), "c=1; path=/"}, kWww, kWww, "/", "c=1"},
     {"dropped cookie does not replace",
      {"a=1; path=/", "a=2; path=/; domain=.tmall.com"},
      kWww,
@@ -149,7 +156,9 @@ TEST(CookieStoreTest, ExpiredCookiesAreRemovedBeforeSending) {
   EXPECT_EQ(store.CookieHeader(kWww, "/", kNow), "a=1; c=3");
   EXPECT_EQ(store.cookies().size(), 2u);
   EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(59)), "a=1; c=3");
-  EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(60)), "c=3");
+  // Expired once its expiry lies before the current time, not at it.
+  EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(60)), "a=1; c=3");
+  EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(60) + std::chrono::nanoseconds(1)), "c=3");
   EXPECT_EQ(store.cookies().size(), 1u);
 }
 
@@ -171,6 +180,36 @@ TEST(CookieStoreTest, CookiesOfOneRequestGoWithLaterOnes) {
   store.Receive({"cna=x; path=/"}, kRate, kNow + seconds(1));
   EXPECT_EQ(store.CookieHeader(kRate, "/", kNow + seconds(2)), "t=1; cna=x");
   EXPECT_EQ(store.CookieHeader(kWww, "/", kNow + seconds(3)), "t=1");
+}
+
+TEST(CookieStoreTest, EachDomainAndTheStoreKeepTheNewestUpToTheirLimits) {
+  CookieStore store;
+  // One cookie of the parent domain, then one more than a domain may hold.
+  store.Receive({"parent=1; path=/; domain=.taobao.com"}, kWww, kNow);
+  for (std::size_t n = 0; n <= kMaxCookiesPerDomain; ++n) {
+    store.ReceiveOne("c" + std::to_string(n) + "=1; path=/", kWww, kNow);
+  }
+  // Replacing a kept cookie makes no room and keeps its place.
+  store.ReceiveOne("C1=2; path=/", kWww, kNow);
+  std::vector<Cookie> cookies = store.cookies();
+  ASSERT_EQ(cookies.size(), kMaxCookiesPerDomain + 1);
+  EXPECT_EQ(cookies[0].name, "parent");
+  EXPECT_EQ(cookies[1].name, "c1");  // c0 was the domain's oldest
+  EXPECT_EQ(cookies[1].value, "2");
+  EXPECT_EQ(cookies.back().name, "c" + std::to_string(kMaxCookiesPerDomain));
+
+  // Past the store's limit, the oldest of all goes first, whatever its
+  // domain: here the parent domain's cookie.
+  for (std::size_t n = cookies.size(); n < kMaxCookies; ++n) {
+    store.ReceiveOne("d=1; path=/", "h" + std::to_string(n) + ".example", kNow);
+  }
+  ASSERT_EQ(store.cookies().size(), kMaxCookies);
+  store.ReceiveOne("last=1; path=/", "last.example", kNow);
+  cookies = store.cookies();
+  ASSERT_EQ(cookies.size(), kMaxCookies);
+  EXPECT_EQ(cookies[0].name, "c1");
+  EXPECT_EQ(cookies.back().name, "last");
+  EXPECT_EQ(store.CookieHeader("rate.taobao.com", "/", kNow), "");
 }
 
 }  // namespace

@@ -38,6 +38,18 @@ const Case kCases[] = {
     {"06 Nov 1994 08:49:37 GMT", At(kRfcExample)},
     {"Sun, 06 Nov 1994 08:49:37", At(kRfcExample)},
     {"Sun, 06 Nov 1994 08:49:37 UT", At(kRfcExample)},
+    // Numeric zones, alone or behind a zone name: the moment in GMT.
+    {"Sun, 06 Nov 1994 08:49:37 +0000", At(kRfcExample)},
+    {"Sun, 06 Nov 1994 16:49:37 +0800", At(kRfcExample)},
+    {"Sun, 06 Nov 1994 03:49:37 -0500", At(kRfcExample)},
+    {"Sun, 06 Nov 1994 16:49:37 GMT+08:00", At(kRfcExample)},
+    {"Sun, 06-Nov-1994 16:49:37 GMT+0800", At(kRfcExample)},
+    {"Sun, 06 Nov 1994 17:19:37 +08:30", At(kRfcExample)},
+    {"Sun, 06 Nov 1994 08:49:37 +08", std::nullopt},
+    {"Sun, 06 Nov 1994 08:49:37 +08000", std::nullopt},
+    {"Sun, 06 Nov 1994 08:49:37 +2400", std::nullopt},
+    {"Sun, 06 Nov 1994 08:49:37 +0860", std::nullopt},
+    {"Sun, 06 Nov 1994 08:49:37 +", std::nullopt},
     // Two-digit years: 70 to 99 are 19xx, 00 to 69 are 20xx.
     {"Thu, 01-Jan-70 00:00:00 GMT", At(0)},
     {"Tue, 01-Jan-69 00:00:00 GMT", At(3124224000)},

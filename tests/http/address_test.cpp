@@ -87,6 +87,20 @@ TEST(SplitAddressTest, RelativeAddressesGoToThePreviousHostAndPort) {
   EXPECT_EQ(first.target, "/page");
 }
 
+TEST(PlaceOfAddressTest, OtherSchemeWithoutPortIsAPlaceWithoutPort) {
+  const RequestPlace unknown = PlaceOfAddress("ftp://Files/dir/f.txt", std::nullopt);
+  EXPECT_FALSE(HasPort(unknown));
+  EXPECT_EQ(unknown.host, "Files");
+  EXPECT_EQ(unknown.target, "/dir/f.txt");
+  // A relative address goes to its host as http, on port 80.
+  const RequestPlace next = PlaceOfAddress("g.htm", unknown);
+  EXPECT_TRUE(HasPort(next));
+  EXPECT_EQ(next.host, "Files");
+  EXPECT_EQ(next.port, 80);
+  EXPECT_EQ(next.port_text, "80");
+  EXPECT_EQ(next.target, "/dir/g.htm");
+}
+
 TEST(CookiePathTest, EndsAtTheLastSlashInFrontOfTheQuery) {
   EXPECT_EQ(CookiePath("/feedRateList.htm?callback=x&a=/b/"), "/");
   EXPECT_EQ(CookiePath("/a/b/c.htm"), "/a/b/");

@@ -130,6 +130,36 @@ TEST(ReadReplyTest, EdgeCasesWholeAndByteByByte) {
   }
 }
 
+// Returns a 204 reply whose head lines cost exactly `cost` of the head limit.
+std::string NoContentHeadOfCost(std::size_t cost) {
+  std::string head = "HTTP/1.1 204 No Content\r\n";
+  constexpr std::size_t kLine = 1000;
+  constexpr std::size_t kShortest = kHeadLineCost + 2;  // of a line "X:"
+  std::size_t left = cost - (head.size() - 2 + kHeadLineCost);
+  while (left > 0) {
+    std::size_t line = left - kHeadLineCost;
+    if (line > kLine) line = left - kLine - kHeadLineCost >= kShortest ? kLine : line - kShortest;
+    head += "X:" + std::string(line - 2, 'x') + "\r\n";
+    left -= line + kHeadLineCost;
+  }
+  return head + "\r\n";
+}
+
+TEST(ReadReplyTest, HeadAndBodyUpToTheirLimitsPassAndOneByteMoreFails) {
+  EXPECT_EQ(Read(NoContentHeadOfCost(kMaxHeadSize), 1 << 20).failure_kind, "");
+  std::string one_more = NoContentHeadOfCost(kMaxHeadSize);
+  one_more.insert(one_more.size() - 4, "x");
+  EXPECT_EQ(Read(one_more, 1 << 20).message, "Reply head too large: over 256 KiB.");
+
+  const std::string body(kMaxBodySize, 'b');
+  const std::string length_head =
+      "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kMaxBodySize) + "\r\n\r\n";
+  EXPECT_EQ(Read(length_head + body, 1 << 20).body.size(), kMaxBodySize);
+  const Outcome to_close = Read("HTTP/1.1 200 OK\r\n\r\n" + body + "b", 1 << 20);
+  EXPECT_EQ(to_close.failure_kind, "EReplyTooLarge");
+  EXPECT_EQ(to_close.message, "Reply body too large: over 64 MiB.");
+}
+
 TEST(ReadReplyTest, HeadFieldsContinuationAndEveryHeadSeen) {
   ReplyHead head;
   std::vector<int> codes;

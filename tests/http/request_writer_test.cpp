@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "http/failures.h"
+
 namespace http {
 namespace {
 
@@ -46,6 +48,33 @@ TEST(GetRequestTest, ExactBytesWithAndWithoutCookie) {
             "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
             "Cookie: a=1; b=2\r\n"
             "\r\n");
+}
+
+TEST(GetRequestTest, LineBreaksInTheTargetOrAHeaderValueAreRefused) {
+  using namespace std::string_literals;
+  const struct {
+    std::string address;
+    std::string cookie;
+    std::string message;
+  } cases[] = {
+      {"http://h/a\rb", "", "Request not sent: the request target holds a CR byte."},
+      {"http://h/?id=1\n", "", "Request not sent: the request target holds a LF byte."},
+      {"http://h/a\0b"s, "", "Request not sent: the request target holds a NUL byte."},
+      {"http://h:80\r\nX: 1/", "", "Request not sent: the Host value holds a CR byte."},
+      {"http://h/", "a=1\nX: 1", "Request not sent: the Cookie value holds a LF byte."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      GetRequest(SplitAddress(c.address, std::nullopt), c.cookie);
+      ADD_FAILURE() << "no failure";
+    } catch (const EUnsafeRequest& failure) {
+      EXPECT_EQ(failure.message(), c.message);
+    }
+  }
+  // Any other byte goes out as it stands, blanks and high bytes included.
+  EXPECT_TRUE(GetRequest(SplitAddress("http://h/?u=1 2\t\x81\x40", std::nullopt), "")
+                  .starts_with("GET /?u=1 2\t\x81\x40 HTTP/1.1\r\n"));
 }
 
 TEST(HeaderLineTest, LinesUpToTheLimitStayWhole) {

@@ -40,13 +40,15 @@ bool ReadRequest(int socket, std::string& request) {
   return true;
 }
 
-void SendAll(int socket, const std::string& bytes) {
+// Sends all the bytes; returns false when the client has gone first.
+bool SendAll(int socket, std::string_view bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t now = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (now <= 0) return;
+    if (now <= 0) return false;
     sent += static_cast<std::size_t>(now);
   }
+  return true;
 }
 
 // Holds the connection without sending until the client closes it.
@@ -106,7 +108,9 @@ void ScriptedServer::Play() {
       const std::lock_guard lock(mutex_);
       received_.push_back({connection_number, request});
     }
-    SendAll(connection, step.reply);
+    if (SendAll(connection, step.reply) && step.more) {
+      step.more([connection](std::string_view bytes) { return SendAll(connection, bytes); });
+    }
     if (step.after == After::kGoSilent) HoldSilent(connection);
     if (step.after != After::kKeep) {
       ::close(connection);

@@ -2,8 +2,10 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -16,10 +18,17 @@ enum class After {
   kGoSilent,  // sends nothing more and keeps it until the client closes
 };
 
+// Sends bytes on the connection of a step; returns false once the client
+// has gone.
+using Send = std::function<bool(std::string_view bytes)>;
+
 // One exchange: the exact reply bytes to send once a request has come.
 struct Step {
   std::string reply;
   After after = After::kKeep;
+  // Sends more behind `reply`, for replies too large or too slow to write out
+  // whole (floods, drips); `after` applies once it returns.
+  std::function<void(const Send&)> more = nullptr;
 };
 
 // A request as it arrived, and on which connection (counted from 0).

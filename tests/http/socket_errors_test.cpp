@@ -24,7 +24,10 @@ TEST(SocketErrorMessageTest, NumbersWithAndWithoutText) {
       {10066, "Socket Error # 10066\r\nDirectory not empty."},
       {10005, "Socket Error # 10005"},
       {10067, "Socket Error # 10067"},
-      {11002, "Socket Error # 11002"},
+      {11002, "Socket Error # 11002\r\nNonauthoritative host not found."},
+      {11003, "Socket Error # 11003\r\nThis is a nonrecoverable error."},
+      {11004, "Socket Error # 11004\r\nValid name, no data record of requested type."},
+      {11005, "Socket Error # 11005"},
       {-3, "Socket Error # -3"},
   };
   for (const auto& c : cases) {
