@@ -11,12 +11,13 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion
                     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
                     -Wimplicit-fallthrough)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC raises these only when it optimises, from standard-library and
-  # GoogleTest code it has inlined into ours, where they are false alarms;
-  # in an unoptimised build it raises neither. Clang checks null dereferences
-  # without that noise.
+  # GCC's -Wnull-dereference and -Wrestrict (part of -Wall) work only when it
+  # optimises, and then they fire on standard-library and GoogleTest code it
+  # has inlined into ours (stream buffers, std::variant, char_traits copies).
+  # The first is left out for GCC and the second turned off.
   add_compile_options(-Wno-restrict)
 else()
+  # Clang checks null dereferences in every build type, without that noise.
   add_compile_options(-Wnull-dereference)
 endif()
 if(VORMELIS_WERROR)
