@@ -9,6 +9,7 @@
 
 #include "expect_failure.h"
 #include "http/failures.h"
+#include "private_network.h"
 #include "requests/review_requests.h"
 #include "scripted_exchange.h"
 #include "scripted_server.h"
@@ -73,34 +74,36 @@ TEST(HttpClientTest, ReconnectsWhenTheReplyOrTheServerEndsTheConnection) {
 }
 
 TEST(HttpClientTest, ItemPageOnAnotherPortThenReviewPagesOnPort80) {
-  ScriptedServer item_server({{Ok("var userid=42;")}});
-  // Review pages go to the default port; binding it needs the rights the
-  // tests run with in CI, and a failure to bind fails this test.
-  ScriptedServer review_server({{Ok("page 1")}, {Ok("page 2")}}, kDefaultHttpPort);
-  HttpClient client;
-  const std::string address = item_server.Address("/item.htm?spm=1&id=678");
-  const std::string copy = collector::AddressCopy(address);
-  const std::string page = client.Get(address);
-  const std::string user_id = collector::UserIdOf(page);
-  const std::string item_id = collector::ItemIdOf(copy);
-  for (std::int32_t n = 1; n <= 2; ++n) {
-    EXPECT_EQ(client.Get(collector::ReviewListAddress("127.0.0.1", user_id, item_id, n)),
-              "page " + std::to_string(n));
-  }
+  // Review pages go to the default port, which is bound in a network namespace
+  // of the test's own: it needs no rights and clashes with nothing else.
+  RunInPrivateNetwork([] {
+    ScriptedServer item_server({{Ok("var userid=42;")}});
+    ScriptedServer review_server({{Ok("page 1")}, {Ok("page 2")}}, kDefaultHttpPort);
+    HttpClient client;
+    const std::string address = item_server.Address("/item.htm?spm=1&id=678");
+    const std::string copy = collector::AddressCopy(address);
+    const std::string page = client.Get(address);
+    const std::string user_id = collector::UserIdOf(page);
+    const std::string item_id = collector::ItemIdOf(copy);
+    for (std::int32_t n = 1; n <= 2; ++n) {
+      EXPECT_EQ(client.Get(collector::ReviewListAddress("127.0.0.1", user_id, item_id, n)),
+                "page " + std::to_string(n));
+    }
 
-  const std::vector<Received> item_requests = item_server.Requests();
-  ASSERT_EQ(item_requests.size(), 1u);
-  EXPECT_EQ(
-      item_requests[0].bytes,
-      RequestBytes("/item.htm?spm=1&id=678", "127.0.0.1:" + std::to_string(item_server.port())));
-  const std::vector<Received> review_requests = review_server.Requests();
-  ASSERT_EQ(review_requests.size(), 2u);
-  EXPECT_EQ(ConnectionsOf(review_requests), (std::vector<int>{0, 0}));
-  EXPECT_EQ(review_requests[1].bytes,
-            RequestBytes("/feedRateList.htm?callback=jsonp_reviews_list&userNumId=42"
-                         "&auctionNumId=678&siteID=4&currentPageNum=2&rateType="
-                         "&orderType=sort_weight&showContent=1&attribute=",
-                         "127.0.0.1"));
+    const std::vector<Received> item_requests = item_server.Requests();
+    ASSERT_EQ(item_requests.size(), 1u);
+    EXPECT_EQ(
+        item_requests[0].bytes,
+        RequestBytes("/item.htm?spm=1&id=678", "127.0.0.1:" + std::to_string(item_server.port())));
+    const std::vector<Received> review_requests = review_server.Requests();
+    ASSERT_EQ(review_requests.size(), 2u);
+    EXPECT_EQ(ConnectionsOf(review_requests), (std::vector<int>{0, 0}));
+    EXPECT_EQ(review_requests[1].bytes,
+              RequestBytes("/feedRateList.htm?callback=jsonp_reviews_list&userNumId=42"
+                           "&auctionNumId=678&siteID=4&currentPageNum=2&rateType="
+                           "&orderType=sort_weight&showContent=1&attribute=",
+                           "127.0.0.1"));
+  });
 }
 
 TEST(HttpClientTest, FailureRepliesKeepTheConnectionAndTheirCookies) {
