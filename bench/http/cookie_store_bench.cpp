@@ -47,7 +47,7 @@ void Receive(benchmark::State& state, int host_count) {
   const auto now = std::chrono::system_clock::now();
   for (auto _ : state) {
     http::CookieStore store;
-    for (int n = 0; n < kCookies; ++n) store.ReceiveOne(values[n], hosts[n], now);
+    for (std::size_t n = 0; n < values.size(); ++n) store.ReceiveOne(values[n], hosts[n], now);
     benchmark::DoNotOptimize(store.CookieHeader(hosts.back(), "/", now));
   }
   state.SetItemsProcessed(state.iterations() * kCookies);
