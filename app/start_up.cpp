@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/window_system_guard.h"
-#include "codepage/codepage.h"
-#include "ui/application.h"
-#include "ui/start_up_failure.h"
-#include "window/tform1.h"
+#include "platform/codepage/codepage.h"
+#include "platform/ui/application.h"
+#include "platform/ui/start_up_failure.h"
+#include "collector/window/tform1.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitResources() { Q_INIT_RESOURCE(resources); }

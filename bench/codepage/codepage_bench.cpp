@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "codepage/codepage.h"
-#include "iconv_reference.h"
+#include "platform/codepage/codepage.h"
+#include "bench/codepage/iconv_reference.h"
 
 namespace {
 

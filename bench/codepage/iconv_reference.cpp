@@ -1,8 +1,8 @@
-#include "iconv_reference.h"
+#include "bench/codepage/iconv_reference.h"
 
 #include <cstring>
 
-#include "codepage/iconv_converter.h"
+#include "platform/codepage/iconv_converter.h"
 
 namespace codepage_bench {
 namespace {

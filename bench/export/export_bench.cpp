@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "codepage/codepage.h"
-#include "export/export_file.h"
-#include "support/fake_application.h"
-#include "support/fake_buyer_list.h"
-#include "support/scoped_working_directory.h"
+#include "platform/codepage/codepage.h"
+#include "collector/export/export_file.h"
+#include "tests/support/fake_application.h"
+#include "tests/support/fake_buyer_list.h"
+#include "tests/support/scoped_working_directory.h"
 
 namespace {
 

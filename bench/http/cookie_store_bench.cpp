@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cookies/cookie_store.h"
+#include "platform/cookies/cookie_store.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "codepage/codepage.h"
-#include "json/json.h"
-#include "reply/review_page.h"
-#include "text/text_between.h"
+#include "platform/codepage/codepage.h"
+#include "platform/json/json.h"
+#include "collector/reply/review_page.h"
+#include "collector/text/text_between.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "requests/http_downloader.h"
-#include "requests/review_requests.h"
-#include "run/collection_run.h"
-#include "run_item.h"
-#include "support/fake_application.h"
-#include "support/fake_buyer_list.h"
+#include "collector/requests/http_downloader.h"
+#include "collector/requests/review_requests.h"
+#include "collector/run/collection_run.h"
+#include "bench/run/run_item.h"
+#include "tests/support/fake_application.h"
+#include "tests/support/fake_buyer_list.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run_item.h"
+#include "bench/run/run_item.h"
 
 #include <sys/resource.h>
 

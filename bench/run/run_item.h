@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/fake_marketplace.h"
+#include "tests/support/fake_marketplace.h"
 
 namespace run_bench {
 

@@ -12,11 +12,11 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "codepage/codepage.h"
-#include "run_item.h"
-#include "ui/application.h"
-#include "ui/buyer_list_view.h"
-#include "window/tform1.h"
+#include "platform/codepage/codepage.h"
+#include "bench/run/run_item.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buyer_list_view.h"
+#include "collector/window/tform1.h"
 
 namespace {
 

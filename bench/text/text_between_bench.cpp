@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text/text_between.h"
+#include "collector/text/text_between.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "export/export_failures.h"
+#include "collector/export/export_failures.h"
 
 #include <system_error>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "failure/failure.h"
+#include "platform/failure/failure.h"
 
 namespace collector {
 

@@ -1,8 +1,8 @@
-#include "export/export_file.h"
+#include "collector/export/export_file.h"
 
-#include "codepage/codepage.h"
-#include "export/export_failures.h"
-#include "export/whole_file_writer.h"
+#include "platform/codepage/codepage.h"
+#include "collector/export/export_failures.h"
+#include "collector/export/whole_file_writer.h"
 
 namespace collector {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ports/application.h"
-#include "ports/buyer_list.h"
+#include "collector/ports/application.h"
+#include "collector/ports/buyer_list.h"
 
 namespace collector {
 

@@ -1,4 +1,4 @@
-#include "export/whole_file_writer.h"
+#include "collector/export/whole_file_writer.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "codepage/codepage.h"
-#include "export/export_failures.h"
+#include "platform/codepage/codepage.h"
+#include "collector/export/export_failures.h"
 
 namespace collector {
 namespace {

@@ -1,9 +1,9 @@
-#include "reply/review_page.h"
+#include "collector/reply/review_page.h"
 
 #include <stdexcept>
 
-#include "codepage/codepage.h"
-#include "text/text_between.h"
+#include "platform/codepage/codepage.h"
+#include "collector/text/text_between.h"
 
 namespace collector {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "failure/failure.h"
-#include "json/json.h"
+#include "platform/failure/failure.h"
+#include "platform/json/json.h"
 
 namespace collector {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "http/http_client.h"
-#include "ports/downloader.h"
+#include "platform/http/http_client.h"
+#include "collector/ports/downloader.h"
 
 namespace collector {
 

@@ -1,7 +1,7 @@
-#include "requests/review_requests.h"
+#include "collector/requests/review_requests.h"
 
-#include "codepage/codepage.h"
-#include "text/text_between.h"
+#include "platform/codepage/codepage.h"
+#include "collector/text/text_between.h"
 
 namespace collector {
 namespace {

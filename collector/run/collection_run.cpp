@@ -1,11 +1,11 @@
-#include "run/collection_run.h"
+#include "collector/run/collection_run.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "codepage/codepage.h"
-#include "reply/review_page.h"
+#include "platform/codepage/codepage.h"
+#include "collector/reply/review_page.h"
 
 namespace collector {
 namespace {

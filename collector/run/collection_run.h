@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "ports/application.h"
-#include "ports/buyer_list.h"
-#include "ports/downloader.h"
-#include "requests/review_requests.h"
+#include "collector/ports/application.h"
+#include "collector/ports/buyer_list.h"
+#include "collector/ports/downloader.h"
+#include "collector/requests/review_requests.h"
 
 namespace collector {
 

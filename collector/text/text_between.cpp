@@ -1,8 +1,8 @@
-#include "text/text_between.h"
+#include "collector/text/text_between.h"
 
 #include <cstring>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector {
 namespace {

@@ -1,17 +1,17 @@
-#include "window/tform1.h"
+#include "collector/window/tform1.h"
 
 #include <QLabel>
 #include <QPoint>
 
-#include "codepage/codepage.h"
-#include "export/export_file.h"
-#include "http/http_client.h"
-#include "requests/http_downloader.h"
-#include "run/collection_run.h"
-#include "ui/application.h"
-#include "ui/buyer_list_view.h"
-#include "ui/fitting_message_box.h"
-#include "ui/skin_data.h"
+#include "platform/codepage/codepage.h"
+#include "collector/export/export_file.h"
+#include "platform/http/http_client.h"
+#include "collector/requests/http_downloader.h"
+#include "collector/run/collection_run.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buyer_list_view.h"
+#include "platform/ui/fitting_message_box.h"
+#include "platform/ui/skin_data.h"
 #include "ui_form1.h"
 
 // Resources of a static library are registered by hand, outside any namespace.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "requests/review_requests.h"
+#include "collector/requests/review_requests.h"
 
 class QAction;
 class QGroupBox;

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cookies/cookie_rules.h"
-#include "cookies/cookie_store.h"
-#include "cookies/cookie_text.h"
-#include "cookies/http_date.h"
+#include "platform/cookies/cookie_rules.h"
+#include "platform/cookies/cookie_store.h"
+#include "platform/cookies/cookie_text.h"
+#include "platform/cookies/http_date.h"
 
 namespace {
 

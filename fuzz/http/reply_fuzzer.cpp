@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "cookies/cookie_store.h"
-#include "http/byte_source.h"
-#include "http/failures.h"
-#include "http/input_buffer.h"
-#include "http/reply_reader.h"
+#include "platform/cookies/cookie_store.h"
+#include "platform/http/byte_source.h"
+#include "platform/http/failures.h"
+#include "platform/http/input_buffer.h"
+#include "platform/http/reply_reader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "json/json.h"
+#include "platform/json/json.h"
 
 namespace {
 

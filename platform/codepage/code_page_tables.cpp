@@ -1,4 +1,4 @@
-#include "codepage/code_page_tables.h"
+#include "platform/codepage/code_page_tables.h"
 
 #include <bit>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "codepage/gbk_user_defined.h"
-#include "codepage/iconv_converter.h"
+#include "platform/codepage/gbk_user_defined.h"
+#include "platform/codepage/iconv_converter.h"
 
 namespace codepage {
 namespace {

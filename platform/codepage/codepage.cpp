@@ -1,11 +1,11 @@
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 #include <charconv>
 #include <memory>
 
-#include "codepage/code_page_tables.h"
-#include "codepage/narrowing.h"
-#include "codepage/widening.h"
+#include "platform/codepage/code_page_tables.h"
+#include "platform/codepage/narrowing.h"
+#include "platform/codepage/widening.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

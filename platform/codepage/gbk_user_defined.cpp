@@ -1,4 +1,4 @@
-#include "codepage/gbk_user_defined.h"
+#include "platform/codepage/gbk_user_defined.h"
 
 namespace codepage {
 namespace {

@@ -1,4 +1,4 @@
-#include "codepage/iconv_converter.h"
+#include "platform/codepage/iconv_converter.h"
 
 #include <cerrno>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "codepage/narrowing.h"
+#include "platform/codepage/narrowing.h"
 
 #include <bit>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "codepage/code_page_tables.h"
+#include "platform/codepage/code_page_tables.h"
 
 namespace codepage {
 

@@ -1,4 +1,4 @@
-#include "codepage/widening.h"
+#include "platform/codepage/widening.h"
 
 #include <bit>
 #include <cstddef>

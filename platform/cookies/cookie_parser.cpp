@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "cookies/cookie.h"
-#include "cookies/cookie_text.h"
-#include "cookies/http_date.h"
+#include "platform/cookies/cookie.h"
+#include "platform/cookies/cookie_text.h"
+#include "platform/cookies/http_date.h"
 
 namespace http {
 namespace {

@@ -1,6 +1,6 @@
-#include "cookies/cookie_rules.h"
+#include "platform/cookies/cookie_rules.h"
 
-#include "cookies/cookie_text.h"
+#include "platform/cookies/cookie_text.h"
 
 namespace http {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "cookies/cookie.h"
+#include "platform/cookies/cookie.h"
 
 namespace http {
 

@@ -1,10 +1,10 @@
-#include "cookies/cookie_store.h"
+#include "platform/cookies/cookie_store.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "cookies/cookie_rules.h"
-#include "cookies/cookie_text.h"
+#include "platform/cookies/cookie_rules.h"
+#include "platform/cookies/cookie_text.h"
 
 namespace http {
 namespace {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cookies/cookie.h"
+#include "platform/cookies/cookie.h"
 
 namespace http {
 

@@ -1,4 +1,4 @@
-#include "cookies/cookie_text.h"
+#include "platform/cookies/cookie_text.h"
 
 namespace http {
 namespace {

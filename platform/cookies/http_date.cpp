@@ -1,8 +1,8 @@
-#include "cookies/http_date.h"
+#include "platform/cookies/http_date.h"
 
 #include <array>
 
-#include "cookies/cookie_text.h"
+#include "platform/cookies/cookie_text.h"
 
 namespace http {
 namespace {

@@ -1,11 +1,11 @@
-#include "http/address.h"
+#include "platform/http/address.h"
 
 #include <charconv>
 
-#include "codepage/codepage.h"
-#include "cookies/cookie_text.h"
-#include "http/failures.h"
-#include "http/limits.h"
+#include "platform/codepage/codepage.h"
+#include "platform/cookies/cookie_text.h"
+#include "platform/http/failures.h"
+#include "platform/http/limits.h"
 
 namespace http {
 namespace {

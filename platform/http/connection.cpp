@@ -1,4 +1,4 @@
-#include "http/connection.h"
+#include "platform/http/connection.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "cookies/cookie_text.h"
-#include "http/failures.h"
-#include "http/limits.h"
-#include "http/socket_errors.h"
+#include "platform/cookies/cookie_text.h"
+#include "platform/http/failures.h"
+#include "platform/http/limits.h"
+#include "platform/http/socket_errors.h"
 
 namespace http {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "http/byte_source.h"
+#include "platform/http/byte_source.h"
 
 namespace http {
 

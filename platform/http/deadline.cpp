@@ -1,4 +1,4 @@
-#include "http/deadline.h"
+#include "platform/http/deadline.h"
 
 #include <algorithm>
 

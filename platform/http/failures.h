@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "failure/failure.h"
+#include "platform/failure/failure.h"
 
 // The failures a download raises, each with the message the user sees.
 namespace http {

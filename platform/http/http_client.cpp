@@ -1,12 +1,12 @@
-#include "http/http_client.h"
+#include "platform/http/http_client.h"
 
-#include "cookies/cookie_text.h"
-#include "http/connection.h"
-#include "http/deadline.h"
-#include "http/failures.h"
-#include "http/input_buffer.h"
-#include "http/reply_reader.h"
-#include "http/request_writer.h"
+#include "platform/cookies/cookie_text.h"
+#include "platform/http/connection.h"
+#include "platform/http/deadline.h"
+#include "platform/http/failures.h"
+#include "platform/http/input_buffer.h"
+#include "platform/http/reply_reader.h"
+#include "platform/http/request_writer.h"
 
 namespace http {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "cookies/cookie_store.h"
-#include "http/address.h"
-#include "http/limits.h"
+#include "platform/cookies/cookie_store.h"
+#include "platform/http/address.h"
+#include "platform/http/limits.h"
 
 namespace http {
 

@@ -1,10 +1,10 @@
-#include "http/input_buffer.h"
+#include "platform/http/input_buffer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "http/failures.h"
+#include "platform/http/failures.h"
 
 namespace http {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "http/byte_source.h"
-#include "http/deadline.h"
-#include "http/limits.h"
+#include "platform/http/byte_source.h"
+#include "platform/http/deadline.h"
+#include "platform/http/limits.h"
 
 namespace http {
 

@@ -1,6 +1,6 @@
-#include "http/reply_head.h"
+#include "platform/http/reply_head.h"
 
-#include "cookies/cookie_text.h"
+#include "platform/cookies/cookie_text.h"
 
 namespace http {
 

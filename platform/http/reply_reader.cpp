@@ -1,13 +1,13 @@
-#include "http/reply_reader.h"
+#include "platform/http/reply_reader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 
-#include "cookies/cookie_text.h"
-#include "http/failures.h"
-#include "http/limits.h"
+#include "platform/cookies/cookie_text.h"
+#include "platform/http/failures.h"
+#include "platform/http/limits.h"
 
 namespace http {
 namespace {

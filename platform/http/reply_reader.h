@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "http/input_buffer.h"
-#include "http/reply_head.h"
+#include "platform/http/input_buffer.h"
+#include "platform/http/reply_head.h"
 
 namespace http {
 

@@ -1,9 +1,9 @@
-#include "http/request_writer.h"
+#include "platform/http/request_writer.h"
 
 #include <optional>
 
-#include "http/failures.h"
-#include "http/limits.h"
+#include "platform/http/failures.h"
+#include "platform/http/limits.h"
 
 namespace http {
 namespace {

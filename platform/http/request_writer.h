@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "http/address.h"
+#include "platform/http/address.h"
 
 namespace http {
 

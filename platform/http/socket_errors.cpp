@@ -1,11 +1,11 @@
-#include "http/socket_errors.h"
+#include "platform/http/socket_errors.h"
 
 #include <netdb.h>
 
 #include <cerrno>
 
-#include "codepage/codepage.h"
-#include "http/failures.h"
+#include "platform/codepage/codepage.h"
+#include "platform/http/failures.h"
 
 namespace http {
 namespace {

@@ -31,8 +31,8 @@
 #include <numeric>
 #include <string>
 
-#include "json/characters.h"
-#include "json/json.h"
+#include "platform/json/characters.h"
+#include "platform/json/json.h"
 
 namespace json {
 namespace {

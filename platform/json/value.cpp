@@ -1,8 +1,8 @@
 // Looking values up and reading them as integer or as array.
 #include <cmath>
 
-#include "json/characters.h"
-#include "json/json.h"
+#include "platform/json/characters.h"
+#include "platform/json/json.h"
 
 namespace json {
 namespace {

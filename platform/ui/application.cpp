@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "platform/ui/application.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <exception>
 
-#include "codepage/codepage.h"
-#include "failure/failure.h"
-#include "ui/error_box.h"
-#include "ui/plain_message_box.h"
+#include "platform/codepage/codepage.h"
+#include "platform/failure/failure.h"
+#include "platform/ui/error_box.h"
+#include "platform/ui/plain_message_box.h"
 
 namespace ui {
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "ports/application.h"
-#include "ui/qt_translations.h"
+#include "collector/ports/application.h"
+#include "platform/ui/qt_translations.h"
 
 class QEventLoop;
 class QWidget;

@@ -1,6 +1,6 @@
-#include "ui/buyer_list_model.h"
+#include "platform/ui/buyer_list_model.h"
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "ports/buyer_list.h"
+#include "collector/ports/buyer_list.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/buyer_list_view.h"
+#include "platform/ui/buyer_list_view.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/buyer_list_model.h"
+#include "platform/ui/buyer_list_model.h"
 
 namespace ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTableView>
 
-#include "ports/buyer_list.h"
+#include "collector/ports/buyer_list.h"
 
 namespace ui {
 

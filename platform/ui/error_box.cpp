@@ -1,7 +1,7 @@
-#include "ui/error_box.h"
+#include "platform/ui/error_box.h"
 
-#include "codepage/codepage.h"
-#include "ui/fitting_message_box.h"
+#include "platform/codepage/codepage.h"
+#include "platform/ui/fitting_message_box.h"
 
 namespace ui {
 

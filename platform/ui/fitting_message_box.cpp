@@ -1,4 +1,4 @@
-#include "ui/fitting_message_box.h"
+#include "platform/ui/fitting_message_box.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "ui/plain_message_box.h"
+#include "platform/ui/plain_message_box.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QPushButton>
 #include <QScreen>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/fitting_message_box.h"
+#include "platform/ui/fitting_message_box.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/qt_translations.h"
+#include "platform/ui/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

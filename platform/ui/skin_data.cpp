@@ -1,4 +1,4 @@
-#include "ui/skin_data.h"
+#include "platform/ui/skin_data.h"
 
 #include <QApplication>
 #include <QEvent>

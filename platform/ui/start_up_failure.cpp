@@ -1,12 +1,12 @@
-#include "ui/start_up_failure.h"
+#include "platform/ui/start_up_failure.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <iostream>
 
-#include "codepage/codepage.h"
-#include "failure/failure.h"
-#include "ui/fitting_message_box.h"
+#include "platform/codepage/codepage.h"
+#include "platform/failure/failure.h"
+#include "platform/ui/fitting_message_box.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 #include <gtest/gtest.h>
 

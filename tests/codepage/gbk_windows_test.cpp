@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "codepage/codepage.h"
-#include "codepage/gbk_user_defined.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/gbk_user_defined.h"
 
 namespace codepage {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "codepage/codepage.h"
-#include "codepage/iconv_converter.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/iconv_converter.h"
 
 namespace codepage {
 namespace {

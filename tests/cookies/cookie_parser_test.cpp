@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "cookies/cookie.h"
+#include "platform/cookies/cookie.h"
 
 namespace http {
 namespace {

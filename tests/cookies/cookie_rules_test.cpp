@@ -1,10 +1,10 @@
-#include "cookies/cookie_rules.h"
+#include "platform/cookies/cookie_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "cookies/cookie_text.h"
+#include "platform/cookies/cookie_text.h"
 
 namespace http {
 namespace {

@@ -1,4 +1,4 @@
-#include "cookies/cookie_store.h"
+#include "platform/cookies/cookie_store.h"
 
 #include <gtest/gtest.h>
 

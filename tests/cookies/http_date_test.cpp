@@ -1,4 +1,4 @@
-#include "cookies/http_date.h"
+#include "platform/cookies/http_date.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its pop-up menu, the real HTTP client and the fake marketplace.
 #include <QAbstractItemModel>
 
-#include "window_over_marketplace.h"
+#include "tests/e2e/window_over_marketplace.h"
 
 namespace collector::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "window_over_marketplace.h"
+#include "tests/e2e/window_over_marketplace.h"
 
 namespace collector::testing {
 namespace {

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "qt_test_support.h"
-#include "support/fake_buyer_list.h"
-#include "support/fake_marketplace.h"
-#include "support/scoped_working_directory.h"
-#include "ui/application.h"
-#include "ui/buyer_list_view.h"
-#include "window/tform1.h"
+#include "tests/ui/qt_test_support.h"
+#include "tests/support/fake_buyer_list.h"
+#include "tests/support/fake_marketplace.h"
+#include "tests/support/scoped_working_directory.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buyer_list_view.h"
+#include "collector/window/tform1.h"
 
 namespace collector::testing {
 

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "codepage/codepage.h"
-#include "export/export_failures.h"
-#include "export/export_file.h"
-#include "export/whole_file_writer.h"
-#include "support/fake_application.h"
-#include "support/fake_buyer_list.h"
-#include "support/scoped_working_directory.h"
+#include "platform/codepage/codepage.h"
+#include "collector/export/export_failures.h"
+#include "collector/export/export_file.h"
+#include "collector/export/whole_file_writer.h"
+#include "tests/support/fake_application.h"
+#include "tests/support/fake_buyer_list.h"
+#include "tests/support/scoped_working_directory.h"
 
 namespace collector {
 namespace {

@@ -1,12 +1,12 @@
-#include "http/address.h"
+#include "platform/http/address.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "codepage/codepage.h"
-#include "http/failures.h"
+#include "platform/codepage/codepage.h"
+#include "platform/http/failures.h"
 
 namespace http {
 namespace {

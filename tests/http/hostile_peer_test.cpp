@@ -13,15 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "allocation_meter.h"
-#include "expect_failure.h"
-#include "http/failures.h"
-#include "http/http_client.h"
-#include "http/limits.h"
-#include "requests/review_requests.h"
-#include "scripted_exchange.h"
-#include "scripted_server.h"
-#include "support/loopback.h"
+#include "tests/http/allocation_meter.h"
+#include "tests/http/expect_failure.h"
+#include "platform/http/failures.h"
+#include "platform/http/http_client.h"
+#include "platform/http/limits.h"
+#include "collector/requests/review_requests.h"
+#include "tests/http/scripted_exchange.h"
+#include "tests/http/scripted_server.h"
+#include "tests/support/loopback.h"
 
 namespace http {
 namespace {

@@ -1,4 +1,4 @@
-#include "http/http_client.h"
+#include "platform/http/http_client.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "expect_failure.h"
-#include "http/failures.h"
-#include "private_network.h"
-#include "requests/review_requests.h"
-#include "scripted_exchange.h"
-#include "scripted_server.h"
-#include "support/loopback.h"
+#include "tests/http/expect_failure.h"
+#include "platform/http/failures.h"
+#include "tests/http/private_network.h"
+#include "collector/requests/review_requests.h"
+#include "tests/http/scripted_exchange.h"
+#include "tests/http/scripted_server.h"
+#include "tests/support/loopback.h"
 
 namespace http {
 namespace {

@@ -1,4 +1,4 @@
-#include "local_nginx.h"
+#include "tests/http/local_nginx.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/loopback.h"
+#include "tests/support/loopback.h"
 
 namespace http {
 namespace {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "http/byte_source.h"
-#include "http/failures.h"
+#include "platform/http/byte_source.h"
+#include "platform/http/failures.h"
 
 namespace http {
 

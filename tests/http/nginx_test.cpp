@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "http/http_client.h"
-#include "local_nginx.h"
+#include "platform/http/http_client.h"
+#include "tests/http/local_nginx.h"
 
 namespace http {
 namespace {

@@ -1,4 +1,4 @@
-#include "private_network.h"
+#include "tests/http/private_network.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

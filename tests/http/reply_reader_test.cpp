@@ -1,4 +1,4 @@
-#include "http/reply_reader.h"
+#include "platform/http/reply_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "http/failures.h"
-#include "memory_source.h"
+#include "platform/http/failures.h"
+#include "tests/http/memory_source.h"
 
 namespace http {
 namespace {

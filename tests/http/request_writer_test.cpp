@@ -1,4 +1,4 @@
-#include "http/request_writer.h"
+#include "platform/http/request_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "http/failures.h"
+#include "platform/http/failures.h"
 
 namespace http {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_server.h"
+#include "tests/http/scripted_server.h"
 
 // Replies for the scripted server, and what tests read from the requests it
 // records.

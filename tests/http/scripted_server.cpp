@@ -1,4 +1,4 @@
-#include "scripted_server.h"
+#include "tests/http/scripted_server.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "support/loopback.h"
+#include "tests/support/loopback.h"
 
 namespace http {
 namespace {

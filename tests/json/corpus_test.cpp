@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "platform/json/json.h"
 
 namespace json {
 namespace {

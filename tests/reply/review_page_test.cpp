@@ -1,4 +1,4 @@
-#include "reply/review_page.h"
+#include "collector/reply/review_page.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector {
 namespace {

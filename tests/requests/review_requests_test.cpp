@@ -1,4 +1,4 @@
-#include "requests/review_requests.h"
+#include "collector/requests/review_requests.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "codepage/codepage.h"
-#include "http/failures.h"
-#include "run/collection_run.h"
-#include "requests/http_downloader.h"
-#include "support/fake_application.h"
-#include "support/fake_buyer_list.h"
-#include "support/fake_marketplace.h"
+#include "platform/codepage/codepage.h"
+#include "platform/http/failures.h"
+#include "collector/run/collection_run.h"
+#include "collector/requests/http_downloader.h"
+#include "tests/support/fake_application.h"
+#include "tests/support/fake_buyer_list.h"
+#include "tests/support/fake_marketplace.h"
 
 namespace collector {
 namespace {

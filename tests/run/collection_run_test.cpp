@@ -1,4 +1,4 @@
-#include "run/collection_run.h"
+#include "collector/run/collection_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "export/export_file.h"
-#include "reply/review_page.h"
-#include "support/fake_application.h"
-#include "support/fake_buyer_list.h"
-#include "support/review_page_bodies.h"
-#include "support/scoped_working_directory.h"
-#include "support/scripted_downloader.h"
+#include "collector/export/export_file.h"
+#include "collector/reply/review_page.h"
+#include "tests/support/fake_application.h"
+#include "tests/support/fake_buyer_list.h"
+#include "tests/support/review_page_bodies.h"
+#include "tests/support/scoped_working_directory.h"
+#include "tests/support/scripted_downloader.h"
 
 namespace collector {
 namespace {

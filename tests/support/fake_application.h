@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ports/application.h"
+#include "collector/ports/application.h"
 
 namespace collector::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ports/buyer_list.h"
-#include "support/review_page_bodies.h"
+#include "collector/ports/buyer_list.h"
+#include "tests/support/review_page_bodies.h"
 
 namespace collector {
 

@@ -1,4 +1,4 @@
-#include "support/fake_marketplace.h"
+#include "tests/support/fake_marketplace.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "codepage/codepage.h"
-#include "support/loopback.h"
+#include "platform/codepage/codepage.h"
+#include "tests/support/loopback.h"
 
 namespace collector::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/review_page_bodies.h"
+#include "tests/support/review_page_bodies.h"
 
 namespace collector::testing {
 

@@ -1,4 +1,4 @@
-#include "support/fake_marketplace.h"
+#include "tests/support/fake_marketplace.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

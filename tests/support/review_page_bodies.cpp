@@ -1,8 +1,8 @@
-#include "support/review_page_bodies.h"
+#include "tests/support/review_page_bodies.h"
 
 #include <algorithm>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector::testing {
 namespace {

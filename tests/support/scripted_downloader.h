@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "failure/failure.h"
-#include "ports/downloader.h"
+#include "platform/failure/failure.h"
+#include "collector/ports/downloader.h"
 
 namespace collector::testing {
 

@@ -1,10 +1,10 @@
-#include "text/text_between.h"
+#include "collector/text/text_between.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector {
 namespace {

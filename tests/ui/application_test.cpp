@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "platform/ui/application.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "failure/failure.h"
-#include "qt_test_support.h"
+#include "platform/failure/failure.h"
+#include "tests/ui/qt_test_support.h"
 
 namespace ui {
 namespace {

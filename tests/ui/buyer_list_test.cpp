@@ -6,10 +6,10 @@
 #include <QScrollBar>
 #include <stdexcept>
 
-#include "codepage/codepage.h"
-#include "qt_test_support.h"
-#include "ui/buyer_list_model.h"
-#include "ui/buyer_list_view.h"
+#include "platform/codepage/codepage.h"
+#include "tests/ui/qt_test_support.h"
+#include "platform/ui/buyer_list_model.h"
+#include "platform/ui/buyer_list_view.h"
 
 namespace ui {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include "codepage/codepage.h"
-#include "qt_test_support.h"
-#include "ui/application.h"
-#include "ui/error_box.h"
-#include "ui/start_up_failure.h"
+#include "platform/codepage/codepage.h"
+#include "tests/ui/qt_test_support.h"
+#include "platform/ui/application.h"
+#include "platform/ui/error_box.h"
+#include "platform/ui/start_up_failure.h"
 
 namespace ui {
 namespace {

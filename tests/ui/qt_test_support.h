@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "box_answerer.h"
-#include "codepage/codepage.h"
+#include "tests/ui/box_answerer.h"
+#include "platform/codepage/codepage.h"
 
 namespace ui_test {
 

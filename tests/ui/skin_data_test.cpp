@@ -1,4 +1,4 @@
-#include "ui/skin_data.h"
+#include "platform/ui/skin_data.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
-#include "qt_test_support.h"
+#include "tests/ui/qt_test_support.h"
 
 namespace ui {
 namespace {

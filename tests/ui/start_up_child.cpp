@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "box_answerer.h"
+#include "tests/ui/box_answerer.h"
 
 namespace {
 

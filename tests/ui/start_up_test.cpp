@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/window_system_guard.h"
-#include "child_process.h"
+#include "tests/ui/child_process.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/tform1.h"
+#include "collector/window/tform1.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
-#include "failure/failure.h"
-#include "qt_test_support.h"
-#include "ui/application.h"
-#include "ui/buyer_list_view.h"
+#include "platform/failure/failure.h"
+#include "tests/ui/qt_test_support.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buyer_list_view.h"
 
 namespace collector {
 namespace {
