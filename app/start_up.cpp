@@ -24,15 +24,15 @@ constexpr char kApplicationTitle[] = "Vormelis V2.0";
 constexpr char kMainIcon[] = ":/MAINICON.png";
 
 int Project1() {
-  ui::Application application(kApplicationTitle);
+  platform::ui::Application application(kApplicationTitle);
   QApplication::setWindowIcon(QIcon(kMainIcon));
 
-  auto main_window = std::make_unique<collector::TForm1>(application);
-  collector::Form1 = main_window.get();
+  auto main_window = std::make_unique<collector::window::TForm1>(application);
+  collector::window::Form1 = main_window.get();
   application.SetMainWindow(main_window.get());
 
   const int exit_code = application.Run();
-  collector::Form1 = nullptr;
+  collector::window::Form1 = nullptr;
   return exit_code;
 }
 
@@ -54,13 +54,13 @@ int Main(int /*argc*/, char** argv) {
   bool code_page_in_force = false;
   try {
     // Every text of the window is built in the code page its texts are written for.
-    codepage::SetCodePage(codepage::kDefaultCodePage);
+    platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
     code_page_in_force = true;
     return Project1();
   } catch (const std::exception& failure) {
-    ui::ShowStartUpFailure(
+    platform::ui::ShowStartUpFailure(
         failure, ModuleName(),
-        code_page_in_force ? ui::StartUpText::kCodePage : ui::StartUpText::kUtf8);
+        code_page_in_force ? platform::ui::StartUpText::kCodePage : platform::ui::StartUpText::kUtf8);
     return 1;
   }
 }

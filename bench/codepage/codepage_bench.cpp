@@ -18,9 +18,9 @@ constexpr std::size_t kCharacters = 1'000'000;
 const std::string& MixedText() {
   static const std::string text = [] {
     const std::string review = "{\"content\":\"" +
-                               codepage::Gbk(u"东西很好，物流很快，包装完好，下次还来买。") +
+                               platform::codepage::Gbk(u"东西很好，物流很快，包装完好，下次还来买。") +
                                "\",\"user\":{\"userId\":\"1234567890\",\"nick\":\"" +
-                               codepage::Gbk(u"小明的店") + "\",\"rank\":\"125\"}},";
+                               platform::codepage::Gbk(u"小明的店") + "\",\"rank\":\"125\"}},";
     std::string page;
     while (page.size() < kTextBytes) page += review;
     page.resize(kTextBytes);
@@ -33,7 +33,7 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
-// Widening through the tables (codepage::Widen) or through iconv.
+// Widening through the tables (platform::codepage::Widen) or through iconv.
 template <std::u16string (*widen)(std::string_view)>
 void BM_Widen(benchmark::State& state) {
   const std::string& text = MixedText();
@@ -54,7 +54,7 @@ void BM_WidenFloor(benchmark::State& state) {
 
 template <std::string (*narrow)(std::u16string_view)>
 void BM_NarrowMixed(benchmark::State& state) {
-  const std::u16string wide = codepage::Widen(MixedText());
+  const std::u16string wide = platform::codepage::Widen(MixedText());
   for (auto _ : state) benchmark::DoNotOptimize(narrow(wide));
   SetBytes(state, MixedText().size());
 }
@@ -71,12 +71,12 @@ void BM_NarrowCharacters(benchmark::State& state) {
 constexpr std::int64_t kHad = 0x4E2D;
 constexpr std::int64_t kLacked = 0x0E01;
 
-BENCHMARK_TEMPLATE(BM_Widen, codepage::Widen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Widen, platform::codepage::Widen)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Widen, codepage_bench::IconvWiden)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidenFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_NarrowMixed, codepage::Narrow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_NarrowMixed, platform::codepage::Narrow)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_NarrowMixed, codepage_bench::IconvNarrow)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_NarrowCharacters, codepage::Narrow)
+BENCHMARK_TEMPLATE(BM_NarrowCharacters, platform::codepage::Narrow)
     ->Arg(kHad)
     ->Arg(kLacked)
     ->Unit(benchmark::kMicrosecond);

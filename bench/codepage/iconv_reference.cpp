@@ -7,7 +7,7 @@
 namespace codepage_bench {
 namespace {
 
-using codepage::IconvConverter;
+using platform::codepage::IconvConverter;
 
 IconvConverter& Widener() {
   static IconvConverter converter("UTF-16LE", "CP936");

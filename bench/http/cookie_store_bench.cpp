@@ -46,7 +46,7 @@ void Receive(benchmark::State& state, int host_count) {
   const std::vector<std::string> hosts = Hosts(host_count);
   const auto now = std::chrono::system_clock::now();
   for (auto _ : state) {
-    http::CookieStore store;
+    platform::cookies::CookieStore store;
     for (std::size_t n = 0; n < values.size(); ++n) store.ReceiveOne(values[n], hosts[n], now);
     benchmark::DoNotOptimize(store.CookieHeader(hosts.back(), "/", now));
   }

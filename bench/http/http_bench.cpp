@@ -21,7 +21,7 @@ constexpr std::size_t kPageSize = 30 * 1024;
 // Larger than the downloads of a whole run, so both clients keep one connection.
 constexpr int kKeepaliveRequests = 1'000'000;
 
-std::optional<http::LocalNginx> server;
+std::optional<platform::http::LocalNginx> server;
 std::vector<std::string> addresses;
 
 // Appends what libcurl received to the string it was given.
@@ -31,7 +31,7 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* text) 
 }
 
 void BM_HttpClient(benchmark::State& state) {
-  http::HttpClient client;
+  platform::http::HttpClient client;
   std::size_t bytes = 0;
   for (auto _ : state) {
     for (const std::string& address : addresses) {

@@ -72,7 +72,7 @@ std::string Downloaded() {
     page += Comment(n);
   }
   page += u"]})";
-  return codepage::Narrow(page);
+  return platform::codepage::Narrow(page);
 }
 
 // The UTF-8 form of UTF-16 text without surrogates.
@@ -95,14 +95,14 @@ std::string Utf8(std::u16string_view text) {
 
 // The JSON text of the reply, widened, as our reader receives it.
 std::u16string JsonText() {
-  return codepage::Widen(collector::TextBetween(Downloaded(), "jsonp_reviews_list(", "}]})") +
+  return platform::codepage::Widen(collector::text::TextBetween(Downloaded(), "jsonp_reviews_list(", "}]})") +
                          "}]}");
 }
 
 void BM_ReadReviewPage(benchmark::State& state) {
   const std::string downloaded = Downloaded();
   for (auto _ : state) {
-    const collector::ReviewPage page = collector::ReviewPage::Read(downloaded);
+    const collector::reply::ReviewPage page = collector::reply::ReviewPage::Read(downloaded);
     for (std::size_t i = 0; i < page.element_count(); ++i) {
       benchmark::DoNotOptimize(page.Buyer(i));
     }
@@ -112,13 +112,13 @@ void BM_ReadReviewPage(benchmark::State& state) {
 
 void BM_Widen(benchmark::State& state) {
   const std::string downloaded = Downloaded();
-  for (auto _ : state) benchmark::DoNotOptimize(codepage::Widen(downloaded));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::codepage::Widen(downloaded));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(downloaded.size()));
 }
 
 void BM_OurParse(benchmark::State& state) {
   const std::u16string text = JsonText();
-  for (auto _ : state) benchmark::DoNotOptimize(json::Parse(text));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::json::Parse(text));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collector/requests/http_downloader.h"
+#include "collector/window/http_downloader.h"
 #include "collector/requests/review_requests.h"
 #include "collector/run/collection_run.h"
 #include "bench/run/run_item.h"
@@ -17,9 +17,9 @@
 
 namespace {
 
-using collector::testing::FakeApplication;
-using collector::testing::FakeBuyerList;
-using collector::testing::FakeMarketplace;
+using tests::support::FakeApplication;
+using tests::support::FakeBuyerList;
+using tests::support::FakeMarketplace;
 using run_bench::kItemId;
 using run_bench::kPages;
 using run_bench::kUserId;
@@ -31,9 +31,9 @@ void BM_CollectBuyersOverHttp(benchmark::State& state) {
   for (auto _ : state) {
     FakeBuyerList list;
     FakeApplication app;
-    http::HttpClient client;
-    collector::HttpDownloader downloader(client);
-    collector::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
+    platform::http::HttpClient client;
+    collector::window::HttpDownloader downloader(client);
+    collector::run::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
                              marketplace.Host());
     if (list.Count() != static_cast<std::size_t>(run_bench::kRows)) {
       state.SkipWithError("the run collected the wrong number of rows");
@@ -48,7 +48,7 @@ BENCHMARK(BM_CollectBuyersOverHttp)->Unit(benchmark::kMillisecond);
 std::vector<std::string> AddressesOfTheRun(const FakeMarketplace& marketplace) {
   std::vector<std::string> addresses{marketplace.ItemAddress(kItemId)};
   for (int page = 1; page <= kPages; ++page) {
-    addresses.push_back(collector::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
+    addresses.push_back(collector::requests::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
   }
   return addresses;
 }
@@ -58,8 +58,8 @@ std::vector<std::string> AddressesOfTheRun(const FakeMarketplace& marketplace) {
 void BM_ClientDownloadsOnly(benchmark::State& state) {
   const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
   for (auto _ : state) {
-    http::HttpClient client;
-    collector::HttpDownloader downloader(client);
+    platform::http::HttpClient client;
+    collector::window::HttpDownloader downloader(client);
     for (const std::string& address : addresses) {
       benchmark::DoNotOptimize(downloader.Download(address));
     }

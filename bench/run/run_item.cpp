@@ -4,10 +4,10 @@
 
 namespace run_bench {
 
-using collector::testing::FakeItem;
-using collector::testing::FakeMarketplace;
-using collector::testing::NumberedComments;
-using collector::testing::ReviewPageReply;
+using tests::support::FakeItem;
+using tests::support::FakeMarketplace;
+using tests::support::NumberedComments;
+using tests::support::ReviewPageReply;
 
 FakeMarketplace& Marketplace() {
   // Never destroyed: its thread serves until the process ends.

@@ -17,7 +17,7 @@ inline const std::string kItemId = "678";
 inline const std::string kUserId = "4242";
 
 // Returns the fake marketplace serving the item, one for the whole program.
-collector::testing::FakeMarketplace& Marketplace();
+tests::support::FakeMarketplace& Marketplace();
 
 // Reports the process's peak resident memory so far, in MiB.
 void ReportPeakMemory(benchmark::State& state);

@@ -53,10 +53,10 @@ class BoxCloser : public QObject {
 
 void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
   QtApplication();
-  codepage::SetCodePage(codepage::kDefaultCodePage);
-  collector::testing::FakeMarketplace& marketplace = run_bench::Marketplace();
-  ui::Application application("Vormelis V2.0");
-  collector::TForm1 form(application, marketplace.Host());
+  platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
+  tests::support::FakeMarketplace& marketplace = run_bench::Marketplace();
+  platform::ui::Application application("Vormelis V2.0");
+  collector::window::TForm1 form(application, marketplace.Host());
   application.SetMainWindow(&form);
   form.show();
   form.Edit1->setText(QString::fromStdString(marketplace.ItemAddress(run_bench::kItemId)));

@@ -21,7 +21,7 @@ std::string ChinesePage(std::size_t size) {
 
 void BM_TextBetween(benchmark::State& state) {
   const std::string page = ChinesePage(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(collector::TextBetween(page, "userid=", ";"));
+  for (auto _ : state) benchmark::DoNotOptimize(collector::text::TextBetween(page, "userid=", ";"));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
 }
 

@@ -5,7 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "collector/text/text_between.h"
 
-namespace collector {
+namespace collector::reply {
 namespace {
 
 // Where the JSON object of a reply begins and ends: the JSONP call's opening
@@ -30,49 +30,49 @@ constexpr BuyerPath kNick{u"user.nick", u"nick"};
 constexpr BuyerPath kRank{u"user.rank", u"rank"};
 
 // Throws the failure of an unusable page with the message in code page 936.
-[[noreturn]] void Fail(std::u16string_view message) { throw ReplyFailure(codepage::Gbk(message)); }
+[[noreturn]] void Fail(std::u16string_view message) { throw ReplyFailure(platform::codepage::Gbk(message)); }
 
 // Returns "第N条评价" (review number N, counted from 1) in code page 936.
 std::string ReviewNumber(std::size_t index) {
-  return codepage::Gbk(u"第") + std::to_string(index + 1) + codepage::Gbk(u"条评价");
+  return platform::codepage::Gbk(u"第") + std::to_string(index + 1) + platform::codepage::Gbk(u"条评价");
 }
 
 // Throws the failure of a review that lacks what the row needs.
 [[noreturn]] void FailReview(std::size_t index, std::u16string_view what) {
-  throw ReplyFailure(ReviewNumber(index) + codepage::Gbk(what));
+  throw ReplyFailure(ReviewNumber(index) + platform::codepage::Gbk(what));
 }
 
 // Returns the narrowed text of one lookup of the element; when it finds no
 // value, throws a failure that names the step that found nothing.
-std::string ReadBuyerText(const json::Value& element, std::size_t index, const BuyerPath& path) {
-  if (const json::Value* found = json::Lookup(element, path.path)) {
-    return codepage::Narrow(json::AsText(*found));
+std::string ReadBuyerText(const platform::json::Value& element, std::size_t index, const BuyerPath& path) {
+  if (const platform::json::Value* found = platform::json::Lookup(element, path.path)) {
+    return platform::codepage::Narrow(platform::json::AsText(*found));
   }
-  if (element.kind() != json::Kind::kObject) FailReview(index, u"不是 JSON 对象");
-  const json::Value* user = element.Find(kUser);
+  if (element.kind() != platform::json::Kind::kObject) FailReview(index, u"不是 JSON 对象");
+  const platform::json::Value* user = element.Find(kUser);
   if (user == nullptr) FailReview(index, u"缺少 \"user\"");
-  if (user->kind() != json::Kind::kObject) FailReview(index, u"的 \"user\" 不是 JSON 对象");
+  if (user->kind() != platform::json::Kind::kObject) FailReview(index, u"的 \"user\" 不是 JSON 对象");
   FailReview(index, std::u16string(u"的 \"user\" 缺少 \"") + std::u16string(path.member) + u"\"");
 }
 
 }  // namespace
 
 ReviewPage ReviewPage::Read(std::string_view downloaded) {
-  std::string json_text = TextBetween(downloaded, kCallStart, kCallEnd);
+  std::string json_text = text::TextBetween(downloaded, kCallStart, kCallEnd);
   json_text += kObjectEnd;
-  std::optional<json::Value> parsed = json::Parse(codepage::Widen(json_text));
+  std::optional<platform::json::Value> parsed = platform::json::Parse(platform::codepage::Widen(json_text));
   if (!parsed) Fail(u"评价页里没有可读的 JSON 数据");
-  if (parsed->kind() != json::Kind::kObject) Fail(u"评价页里没有 JSON 对象");
-  auto page = std::make_shared<const json::Value>(std::move(*parsed));
+  if (parsed->kind() != platform::json::Kind::kObject) Fail(u"评价页里没有 JSON 对象");
+  auto page = std::make_shared<const platform::json::Value>(std::move(*parsed));
 
-  const json::Value* max_page = json::Lookup(*page, kPageCount);
+  const platform::json::Value* max_page = platform::json::Lookup(*page, kPageCount);
   if (max_page == nullptr) Fail(u"评价页缺少页数 \"maxPage\"");
-  const std::optional<std::int64_t> page_count = json::AsInteger(*max_page);
+  const std::optional<std::int64_t> page_count = platform::json::AsInteger(*max_page);
   if (!page_count) Fail(u"评价页的页数 \"maxPage\" 超出整数范围");
 
-  const json::Value* comments = json::Lookup(*page, kComments);
+  const platform::json::Value* comments = platform::json::Lookup(*page, kComments);
   if (comments == nullptr) Fail(u"评价页缺少评价列表 \"comments\"");
-  const json::Value::Array* list = json::AsArray(*comments);
+  const platform::json::Value::Array* list = platform::json::AsArray(*comments);
   if (list == nullptr) Fail(u"评价页的 \"comments\" 不是评价列表");
 
   // Only the low 32 bits count; the upper ones are dropped without a test.
@@ -81,7 +81,7 @@ ReviewPage ReviewPage::Read(std::string_view downloaded) {
 
 BuyerValues ReviewPage::Buyer(std::size_t index) const {
   if (index >= comments_->size()) throw std::out_of_range("review index past the comment list");
-  const json::Value& element = (*comments_)[index];
+  const platform::json::Value& element = (*comments_)[index];
   BuyerValues values;
   values.user_id = ReadBuyerText(element, index, kUserId);
   values.nick = ReadBuyerText(element, index, kNick);
@@ -89,4 +89,4 @@ BuyerValues ReviewPage::Buyer(std::size_t index) const {
   return values;
 }
 
-}  // namespace collector
+}  // namespace collector::reply

@@ -9,7 +9,7 @@
 #include "platform/failure/failure.h"
 #include "platform/json/json.h"
 
-namespace collector {
+namespace collector::reply {
 
 // The three texts of one review, narrowed to 8-bit text.
 struct BuyerValues {
@@ -20,9 +20,9 @@ struct BuyerValues {
 
 // A review page the collection cannot use. The message tells the user, in the
 // program's language, what the reply lacked.
-class ReplyFailure : public platform::Failure {
+class ReplyFailure : public platform::failure::Failure {
  public:
-  using platform::Failure::Failure;
+  using platform::failure::Failure::Failure;
   const char* kind() const noexcept override { return "EReviewReply"; }
 };
 
@@ -47,13 +47,13 @@ class ReviewPage {
   BuyerValues Buyer(std::size_t index) const;
 
  private:
-  ReviewPage(std::shared_ptr<const json::Value> page, std::int32_t page_count,
-             const json::Value::Array* comments)
+  ReviewPage(std::shared_ptr<const platform::json::Value> page, std::int32_t page_count,
+             const platform::json::Value::Array* comments)
       : page_(std::move(page)), page_count_(page_count), comments_(comments) {}
 
-  std::shared_ptr<const json::Value> page_;  // owns the comment list
+  std::shared_ptr<const platform::json::Value> page_;  // owns the comment list
   std::int32_t page_count_;
-  const json::Value::Array* comments_;
+  const platform::json::Value::Array* comments_;
 };
 
-}  // namespace collector
+}  // namespace collector::reply

@@ -3,7 +3,7 @@
 #include "platform/codepage/codepage.h"
 #include "collector/text/text_between.h"
 
-namespace collector {
+namespace collector::requests {
 namespace {
 
 constexpr std::string_view kAddressEnd = "&";
@@ -27,20 +27,20 @@ std::string AddressCopy(std::string_view address) {
 }
 
 std::string UserIdOf(std::string_view item_page) {
-  return TextBetween(item_page, kUserIdStart, kUserIdEnd);
+  return text::TextBetween(item_page, kUserIdStart, kUserIdEnd);
 }
 
 std::string ItemIdOf(std::string_view address_copy) {
-  return TextBetween(address_copy, kItemIdStart, kItemIdEnd);
+  return text::TextBetween(address_copy, kItemIdStart, kItemIdEnd);
 }
 
 std::string ReviewListAddress(std::string_view rating_service, std::string_view user_id,
                               std::string_view item_id, std::int32_t page) {
   std::string address;
   address.append(kScheme).append(rating_service).append(kListPath).append(user_id);
-  address.append(kItemKey).append(item_id).append(kPageKey).append(codepage::DecimalText(page));
+  address.append(kItemKey).append(item_id).append(kPageKey).append(platform::codepage::DecimalText(page));
   address.append(kListEnd);
   return address;
 }
 
-}  // namespace collector
+}  // namespace collector::requests

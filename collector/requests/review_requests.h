@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The texts a collection run derives from the address and the item page.
-namespace collector {
+namespace collector::requests {
 
 // Host (and optional ":port") of the marketplace's rating service.
 inline constexpr std::string_view kRatingService = "rate.taobao.com";
@@ -24,4 +24,4 @@ std::string ItemIdOf(std::string_view address_copy);
 std::string ReviewListAddress(std::string_view rating_service, std::string_view user_id,
                               std::string_view item_id, std::int32_t page);
 
-}  // namespace collector
+}  // namespace collector::requests

@@ -7,16 +7,16 @@
 #include "platform/codepage/codepage.h"
 #include "collector/reply/review_page.h"
 
-namespace collector {
+namespace collector::run {
 namespace {
 
 // Appends one row per element of the page's comment list. Each row exists,
 // empty, before its element is read, so a failure part-way leaves it empty.
-void AppendRows(const ReviewPage& page, BuyerList& list) {
+void AppendRows(const reply::ReviewPage& page, platform::ports::BuyerList& list) {
   const std::size_t element_count = page.element_count();
   for (std::size_t index = 0; index < element_count; ++index) {
     const std::size_t row = list.Append();
-    BuyerValues values = page.Buyer(index);
+    reply::BuyerValues values = page.Buyer(index);
     list.SetCaption(row, std::move(values.user_id));
     list.AddSubItem(row, std::move(values.nick));
     list.AddSubItem(row, std::move(values.rank));
@@ -24,23 +24,23 @@ void AppendRows(const ReviewPage& page, BuyerList& list) {
 }
 
 // Returns the count message for the rows the list holds now.
-std::string CountMessage(const BuyerList& list) {
+std::string CountMessage(const platform::ports::BuyerList& list) {
   // A list never holds 2^31 rows; the bound only keeps the conversion exact.
   const std::size_t rows =
       std::min<std::size_t>(list.Count(), std::numeric_limits<std::int32_t>::max());
-  return codepage::Gbk(u"共为您采集到") + codepage::DecimalText(static_cast<std::int32_t>(rows)) +
-         codepage::Gbk(u"个淘宝用户");
+  return platform::codepage::Gbk(u"共为您采集到") + platform::codepage::DecimalText(static_cast<std::int32_t>(rows)) +
+         platform::codepage::Gbk(u"个淘宝用户");
 }
 
 }  // namespace
 
-void CollectBuyers(const std::string& address, BuyerList& list, Application& app,
-                   Downloader& downloader, std::string_view rating_service) {
+void CollectBuyers(const std::string& address, platform::ports::BuyerList& list, platform::ports::RunHost& app,
+                   platform::ports::Downloader& downloader, std::string_view rating_service) {
   list.Clear();
-  const std::string address_copy = AddressCopy(address);
+  const std::string address_copy = requests::AddressCopy(address);
   const std::string item_page = downloader.Download(address);
-  const std::string user_id = UserIdOf(item_page);
-  const std::string item_id = ItemIdOf(address_copy);
+  const std::string user_id = requests::UserIdOf(item_page);
+  const std::string item_id = requests::ItemIdOf(address_copy);
 
   // The end test uses the page count of the page just read, so a count that
   // changes from reply to reply moves the end. The counter stops at the
@@ -49,8 +49,8 @@ void CollectBuyers(const std::string& address, BuyerList& list, Application& app
   std::int32_t page_count = 0;
   do {
     ++page_number;
-    const ReviewPage page = ReviewPage::Read(
-        downloader.Download(ReviewListAddress(rating_service, user_id, item_id, page_number)));
+    const reply::ReviewPage page = reply::ReviewPage::Read(
+        downloader.Download(requests::ReviewListAddress(rating_service, user_id, item_id, page_number)));
     page_count = page.page_count();
     AppendRows(page, list);
     // Commands chosen now run nested here, a second run included; this run
@@ -61,4 +61,4 @@ void CollectBuyers(const std::string& address, BuyerList& list, Application& app
   app.ShowMessage(CountMessage(list));
 }
 
-}  // namespace collector
+}  // namespace collector::run

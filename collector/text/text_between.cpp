@@ -4,7 +4,7 @@
 
 #include "platform/codepage/codepage.h"
 
-namespace collector {
+namespace collector::text {
 namespace {
 
 // The part of a text in front of its first NUL byte.
@@ -34,7 +34,7 @@ std::size_t FindMarker(std::string_view text, std::string_view marker) {
   marker = BeforeNul(marker);
   if (text.empty() || marker.empty()) return std::string_view::npos;
 
-  const bool has_lead_bytes = codepage::HasLeadBytes();
+  const bool has_lead_bytes = platform::codepage::HasLeadBytes();
   // `boundary` is a position known to begin a character. The lead-byte run in
   // front of a candidate is counted back no further than it, so every byte is
   // looked at a bounded number of times however many candidates there are.
@@ -45,7 +45,7 @@ std::size_t FindMarker(std::string_view text, std::string_view marker) {
     if (at == std::string_view::npos) return at;
     if (!has_lead_bytes) return at;
 
-    if (codepage::LeadBytesBefore(text, at, boundary) % 2 == 0) return at;
+    if (platform::codepage::LeadBytesBefore(text, at, boundary) % 2 == 0) return at;
     // `at` is the second byte of a character, so the byte behind it begins one.
     boundary = at + 1;
     from = at + 1;
@@ -69,4 +69,4 @@ std::string TextBetween(std::string_view source, std::string_view start, std::st
   return std::string(ByteRange(source, p, count));
 }
 
-}  // namespace collector
+}  // namespace collector::text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace collector {
+namespace collector::text {
 
 // Returns the 0-based index of the first occurrence of `marker` in `text`, or
 // npos. Only the bytes in front of the first NUL of either take part, and a
@@ -19,4 +19,4 @@ std::size_t FindMarker(std::string_view text, std::string_view marker);
 std::string TextBetween(std::string_view source, std::string_view start,
                         std::string_view end);
 
-}  // namespace collector
+}  // namespace collector::text

@@ -4,9 +4,9 @@
 #include <QPoint>
 
 #include "platform/codepage/codepage.h"
-#include "collector/export/export_file.h"
+#include "collector/export_file/export_file.h"
 #include "platform/http/http_client.h"
-#include "collector/requests/http_downloader.h"
+#include "collector/window/http_downloader.h"
 #include "collector/run/collection_run.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buyer_list_view.h"
@@ -17,7 +17,7 @@
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitFormResources() { Q_INIT_RESOURCE(resources); }
 
-namespace collector {
+namespace collector::window {
 namespace {
 
 // Where the form description keeps the settings that are not Qt properties.
@@ -28,14 +28,14 @@ constexpr char kSkinDisableTag[] = "skinDisableTag";
 
 }  // namespace
 
-TForm1::TForm1(ui::Application& application, std::string rating_service, QWidget* parent)
+TForm1::TForm1(platform::ui::Application& application, std::string rating_service, QWidget* parent)
     : QMainWindow(parent),
       form_((InitFormResources(), std::make_unique<Ui::TForm1>())),
       application_(application),
       rating_service_(std::move(rating_service)) {
   form_->setupUi(this);
   SkinData1 =
-      new ui::SkinData(property(kSkinStore).toString(), property(kSkinDisableTag).toInt(), this);
+      new platform::ui::SkinData(property(kSkinStore).toString(), property(kSkinDisableTag).toInt(), this);
   ListView1 = form_->ListView1;
   StatusBar1 = form_->StatusBar1;
   GroupBox1 = form_->GroupBox1;
@@ -46,7 +46,7 @@ TForm1::TForm1(ui::Application& application, std::string rating_service, QWidget
   N3 = form_->N3;
   N4 = form_->N4;
   N5 = form_->N5;
-  IdHTTP1 = std::make_unique<http::HttpClient>();
+  IdHTTP1 = std::make_unique<platform::http::HttpClient>();
 
   move(property(kStartPosition).toPoint());
   // The single panel spans the bar; its text ends with the contact number.
@@ -65,11 +65,11 @@ TForm1::TForm1(ui::Application& application, std::string rating_service, QWidget
 TForm1::~TForm1() = default;
 
 void TForm1::N4Click(QObject* /*sender*/) {
-  const std::string text = codepage::Gbk(u"网名:Orvanne QQ:") + ContactNumber();
-  ui::FittingMessageBox box(
+  const std::string text = platform::codepage::Gbk(u"网名:Orvanne QQ:") + ContactNumber();
+  platform::ui::FittingMessageBox box(
       QMessageBox::NoIcon,
-      QString::fromStdU16String(codepage::Widen(codepage::Gbk(u"联系软件作者"))),
-      QString::fromStdU16String(codepage::Widen(text)), QMessageBox::Ok, this);
+      QString::fromStdU16String(platform::codepage::Widen(platform::codepage::Gbk(u"联系软件作者"))),
+      QString::fromStdU16String(platform::codepage::Widen(text)), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
@@ -79,10 +79,10 @@ void TForm1::N4Click(QObject* /*sender*/) {
 
 void TForm1::N1Click(QObject* /*sender*/) {
   HttpDownloader downloader(*IdHTTP1);
-  CollectBuyers(Address(), ListView1->Items(), application_, downloader, rating_service_);
+  run::CollectBuyers(Address(), ListView1->Items(), application_, downloader, rating_service_);
 }
 
-void TForm1::N3Click(QObject* /*sender*/) { ExportBuyers(ListView1->Items(), application_); }
+void TForm1::N3Click(QObject* /*sender*/) { export_file::ExportBuyers(ListView1->Items(), application_); }
 
 void TForm1::Bind(QAction* item, void (TForm1::*handler)(QObject*)) {
   connect(item, &QAction::triggered, this,
@@ -90,9 +90,9 @@ void TForm1::Bind(QAction* item, void (TForm1::*handler)(QObject*)) {
 }
 
 std::string TForm1::ContactNumber() const {
-  return codepage::Narrow(property(kContactNumber).toString().toStdU16String());
+  return platform::codepage::Narrow(property(kContactNumber).toString().toStdU16String());
 }
 
-std::string TForm1::Address() const { return codepage::Narrow(Edit1->text().toStdU16String()); }
+std::string TForm1::Address() const { return platform::codepage::Narrow(Edit1->text().toStdU16String()); }
 
-}  // namespace collector
+}  // namespace collector::window

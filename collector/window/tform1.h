@@ -17,17 +17,17 @@ namespace Ui {
 class TForm1;
 }
 
-namespace http {
+namespace platform::http {
 class HttpClient;
 }
 
-namespace ui {
+namespace platform::ui {
 class Application;
 class BuyerListView;
 class SkinData;
-}  // namespace ui
+}  // namespace platform::ui
 
-namespace collector {
+namespace collector::window {
 
 // The main window: the address box, the buyer list with its pop-up menu that
 // carries every command, and the status bar. Everything it shows comes from
@@ -39,14 +39,14 @@ class TForm1 : public QMainWindow {
  public:
   // `rating_service` is the host the collection asks for review pages; the
   // program keeps the default, tests point it at a local server.
-  explicit TForm1(ui::Application& application,
-                  std::string rating_service = std::string(kRatingService),
+  explicit TForm1(platform::ui::Application& application,
+                  std::string rating_service = std::string(requests::kRatingService),
                   QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The components, owned by the window.
-  ui::SkinData* SkinData1;
-  ui::BuyerListView* ListView1;
+  platform::ui::SkinData* SkinData1;
+  platform::ui::BuyerListView* ListView1;
   QStatusBar* StatusBar1;
   QGroupBox* GroupBox1;
   QLineEdit* Edit1;
@@ -58,7 +58,7 @@ class TForm1 : public QMainWindow {
   QAction* N5;
   // The HTTP client of every download; it keeps its connection and its
   // cookies from one run to the next for the life of the window.
-  std::unique_ptr<http::HttpClient> IdHTTP1;
+  std::unique_ptr<platform::http::HttpClient> IdHTTP1;
 
   // Shows the maker's contact in a box owned by this window.
   void N4Click(QObject* sender);
@@ -79,11 +79,11 @@ class TForm1 : public QMainWindow {
   std::string Address() const;
 
   std::unique_ptr<Ui::TForm1> form_;
-  ui::Application& application_;
+  platform::ui::Application& application_;
   std::string rating_service_;
 };
 
 // The main window, set by the start-up routine when it creates it.
 inline TForm1* Form1 = nullptr;
 
-}  // namespace collector
+}  // namespace collector::window

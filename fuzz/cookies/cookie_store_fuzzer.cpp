@@ -12,7 +12,7 @@
 
 #include "platform/cookies/cookie_rules.h"
 #include "platform/cookies/cookie_store.h"
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 #include "platform/cookies/http_date.h"
 
 namespace {
@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = lines.size() > 1 ? lines[1] : "/";
   const std::vector<std::string> values(lines.begin() + (lines.size() > 2 ? 2 : 1), lines.end());
 
-  for (const std::string& value : values) (void)http::ParseHttpDate(value);
+  for (const std::string& value : values) (void)platform::cookies::ParseHttpDate(value);
 
-  http::CookieStore store;
+  platform::cookies::CookieStore store;
   store.Receive(values, host, now);
   store.Receive(values, host, now);
   const std::string header = store.CookieHeader(host, path, now);
@@ -67,16 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Asking again at the same time changes nothing.
   Check(store.CookieHeader(host, path, now) == header);
 
-  const std::vector<http::Cookie> cookies = store.cookies();
+  const std::vector<platform::cookies::Cookie> cookies = store.cookies();
   // One host lets through two domains at most: itself and its parent.
-  Check(cookies.size() <= 2 * http::kMaxCookiesPerDomain);
+  Check(cookies.size() <= 2 * platform::cookies::kMaxCookiesPerDomain);
   for (std::size_t i = 0; i < cookies.size(); ++i) {
-    Check(!http::IsExpired(cookies[i], now));
-    Check(http::DomainFitsHost(cookies[i].domain, host));
+    Check(!platform::cookies::IsExpired(cookies[i], now));
+    Check(platform::cookies::DomainFitsHost(cookies[i].domain, host));
     Check(cookies[i].value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
     for (std::size_t j = i + 1; j < cookies.size(); ++j) {
-      Check(!(http::EqualsIgnoringCase(cookies[i].domain, cookies[j].domain) &&
-              http::EqualsIgnoringCase(cookies[i].name, cookies[j].name)));
+      Check(!(platform::ascii::EqualsIgnoringCase(cookies[i].domain, cookies[j].domain) &&
+              platform::ascii::EqualsIgnoringCase(cookies[i].name, cookies[j].name)));
     }
   }
   return 0;

@@ -20,7 +20,7 @@ constexpr std::string_view kHost = "rate.taobao.com";
 constexpr std::string_view kPath = "/";
 
 // Hands out the bytes in pieces whose sizes cycle through the given steps.
-class PiecewiseSource : public http::ByteSource {
+class PiecewiseSource : public platform::http::ByteSource {
  public:
   PiecewiseSource(std::string_view bytes, std::uint8_t step) : bytes_(bytes), step_(step) {}
 
@@ -44,20 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   PiecewiseSource source(bytes, data[0]);
-  http::InputBuffer input(source);
-  http::CookieStore cookies;
+  platform::http::InputBuffer input(source);
+  platform::cookies::CookieStore cookies;
   const auto now = std::chrono::system_clock::now();
   // Replies follow one another on a kept connection until one fails or the
   // bytes run out.
   for (;;) {
-    http::ReplyHead head;
+    platform::http::ReplyHead head;
     try {
-      http::ReadReply(input, head, [&](const http::ReplyHead& received) {
+      platform::http::ReadReply(input, head, [&](const platform::http::ReplyHead& received) {
         std::vector<std::string> values = received.Values("Set-cookie");
         for (std::string& value : received.Values("Set-cookie2")) values.push_back(value);
         cookies.Receive(values, kHost, now);
       });
-    } catch (const http::EIdException&) {
+    } catch (const platform::http::EIdException&) {
       break;
     }
     if (input.closed()) break;

@@ -26,27 +26,27 @@ std::u16string Units(const std::uint8_t* data, std::size_t size) {
 }
 
 // Reads the value and its members and elements as the program reads values.
-void ReadEveryWay(const json::Value& value) {
-  (void)json::AsInteger(value);
-  (void)json::AsText(value);
-  (void)json::Lookup(value, u"user.nick");
-  if (const json::Value::Array* elements = json::AsArray(value)) {
-    for (const json::Value& element : *elements) (void)json::AsText(element);
+void ReadEveryWay(const platform::json::Value& value) {
+  (void)platform::json::AsInteger(value);
+  (void)platform::json::AsText(value);
+  (void)platform::json::Lookup(value, u"user.nick");
+  if (const platform::json::Value::Array* elements = platform::json::AsArray(value)) {
+    for (const platform::json::Value& element : *elements) (void)platform::json::AsText(element);
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::optional<json::Value> value = json::Parse(Units(data, size));
+  const std::optional<platform::json::Value> value = platform::json::Parse(Units(data, size));
   if (!value) return 0;
   ReadEveryWay(*value);
-  const json::Kind kind = value->kind();
-  if (kind != json::Kind::kObject && kind != json::Kind::kArray) return 0;
-  const std::u16string compact = json::AsText(*value);
+  const platform::json::Kind kind = value->kind();
+  if (kind != platform::json::Kind::kObject && kind != platform::json::Kind::kArray) return 0;
+  const std::u16string compact = platform::json::AsText(*value);
   // Infinity has no JSON form and reads back as a bare word.
   if (compact.find(u"INF") != std::u16string::npos) return 0;
-  const std::optional<json::Value> again = json::Parse(compact);
-  if (!again || json::AsText(*again) != compact) std::abort();
+  const std::optional<platform::json::Value> again = platform::json::Parse(compact);
+  if (!again || platform::json::AsText(*again) != compact) std::abort();
   return 0;
 }

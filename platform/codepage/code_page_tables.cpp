@@ -9,7 +9,7 @@
 #include "platform/codepage/gbk_user_defined.h"
 #include "platform/codepage/iconv_converter.h"
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
@@ -161,4 +161,4 @@ CodePageTables BuildCodePageTables(unsigned number) {
   return tables;
 }
 
-}  // namespace codepage
+}  // namespace platform::codepage

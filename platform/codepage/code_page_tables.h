@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace codepage {
+namespace platform::codepage {
 
 // Everything a conversion needs to know of one code page, asked of iconv once
 // so that widening and narrowing are table look-ups and call nothing per
@@ -72,4 +72,4 @@ constexpr std::size_t NarrowCount(std::uint32_t packed) { return packed >> 24; }
 // narrows to more than three bytes.
 CodePageTables BuildCodePageTables(unsigned number);
 
-}  // namespace codepage
+}  // namespace platform::codepage

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 const CodePageTables& GbkTables() {
@@ -95,4 +95,4 @@ ByteKind KindOfByte(std::string_view text, std::size_t index) {
   return IsLeadByte(static_cast<unsigned char>(text[index])) ? ByteKind::kFirst : ByteKind::kSingle;
 }
 
-}  // namespace codepage
+}  // namespace platform::codepage

@@ -8,7 +8,7 @@
 // 8-bit text is a std::string of bytes in the process's code page (it may hold
 // NUL); UTF-16 text is a std::u16string. The code page is one value for the
 // whole process, chosen at start-up before any window is built.
-namespace codepage {
+namespace platform::codepage {
 
 // The code page the program's own texts are written in (GBK as Windows has it).
 inline constexpr unsigned kDefaultCodePage = 936;
@@ -71,4 +71,4 @@ std::size_t LeadBytesBefore(std::string_view text, std::size_t index, std::size_
 // reading the characters from the text's first byte.
 ByteKind KindOfByte(std::string_view text, std::size_t index);
 
-}  // namespace codepage
+}  // namespace platform::codepage

@@ -1,6 +1,6 @@
 #include "platform/codepage/gbk_user_defined.h"
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 // One user-defined area: its rows of lead bytes and the second bytes of a row.
@@ -36,4 +36,4 @@ void ForEachGbkUserDefinedCell(
   }
 }
 
-}  // namespace codepage
+}  // namespace platform::codepage

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace codepage {
+namespace platform::codepage {
 
 // Calls `cell` for each of the 1,894 cells of code page 936's three
 // user-defined areas with its two bytes and the Private Use Area unit Windows
@@ -12,4 +12,4 @@ namespace codepage {
 void ForEachGbkUserDefinedCell(
     const std::function<void(unsigned char lead, unsigned char second, char16_t unit)>& cell);
 
-}  // namespace codepage
+}  // namespace platform::codepage

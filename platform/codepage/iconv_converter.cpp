@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace codepage {
+namespace platform::codepage {
 
 IconvConverter::IconvConverter(const char* to, const char* from) noexcept
     : handle_(iconv_open(to, from)) {}
@@ -55,4 +55,4 @@ long IconvConverter::ConvertAlone(const char* in, std::size_t in_left, char* out
   return converted ? static_cast<long>(out - first) : -1;
 }
 
-}  // namespace codepage
+}  // namespace platform::codepage

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace codepage {
+namespace platform::codepage {
 
 // One direction of an iconv conversion, closed when it goes out of scope.
 class IconvConverter {
@@ -50,4 +50,4 @@ class IconvConverter {
   iconv_t handle_ = kInvalidHandle;
 };
 
-}  // namespace codepage
+}  // namespace platform::codepage

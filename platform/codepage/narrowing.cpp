@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
@@ -44,4 +44,4 @@ std::string NarrowWith(const CodePageTables& tables, std::u16string_view text) {
   return narrow;
 }
 
-}  // namespace codepage
+}  // namespace platform::codepage

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
@@ -105,4 +105,4 @@ std::u16string WidenWith(const CodePageTables& tables, std::string_view text) {
   return wide;
 }
 
-}  // namespace codepage
+}  // namespace platform::codepage

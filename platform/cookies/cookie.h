@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace http {
+namespace platform::cookies {
 
 // One cookie as the store keeps it.
 struct Cookie {
@@ -22,4 +22,4 @@ struct Cookie {
 Cookie ParseSetCookie(std::string_view set_cookie_value, std::string_view host,
                       std::chrono::system_clock::time_point now);
 
-}  // namespace http
+}  // namespace platform::cookies

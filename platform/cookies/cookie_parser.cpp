@@ -2,10 +2,10 @@
 #include <optional>
 
 #include "platform/cookies/cookie.h"
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 #include "platform/cookies/http_date.h"
 
-namespace http {
+namespace platform::cookies {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -52,7 +52,7 @@ Cookie ParseSetCookie(std::string_view set_cookie_value, std::string_view host,
   while (from <= set_cookie_value.size()) {
     std::size_t end = set_cookie_value.find(';', from);
     if (end == std::string_view::npos) end = set_cookie_value.size();
-    const std::string_view item = TrimBlanks(set_cookie_value.substr(from, end - from));
+    const std::string_view item = ascii::TrimBlanks(set_cookie_value.substr(from, end - from));
     from = end + 1;
 
     const std::size_t eq = item.find('=');
@@ -65,17 +65,17 @@ Cookie ParseSetCookie(std::string_view set_cookie_value, std::string_view host,
       first = false;
       continue;
     }
-    const std::string_view name = TrimBlanks(before);
-    const std::string_view value = TrimBlanks(after);
-    if (EqualsIgnoringCase(name, "path")) {
+    const std::string_view name = ascii::TrimBlanks(before);
+    const std::string_view value = ascii::TrimBlanks(after);
+    if (ascii::EqualsIgnoringCase(name, "path")) {
       cookie.path = StripOneQuoteEachSide(value);
-    } else if (EqualsIgnoringCase(name, "domain")) {
+    } else if (ascii::EqualsIgnoringCase(name, "domain")) {
       domain = value;
-    } else if (EqualsIgnoringCase(name, "expires")) {
+    } else if (ascii::EqualsIgnoringCase(name, "expires")) {
       expires = value;
-    } else if (EqualsIgnoringCase(name, "max-age")) {
+    } else if (ascii::EqualsIgnoringCase(name, "max-age")) {
       max_age = value;
-    } else if (EqualsIgnoringCase(name, "secure")) {
+    } else if (ascii::EqualsIgnoringCase(name, "secure")) {
       cookie.secure = true;
     }
   }
@@ -90,4 +90,4 @@ Cookie ParseSetCookie(std::string_view set_cookie_value, std::string_view host,
   return cookie;
 }
 
-}  // namespace http
+}  // namespace platform::cookies

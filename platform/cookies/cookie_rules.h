@@ -5,7 +5,7 @@
 
 #include "platform/cookies/cookie.h"
 
-namespace http {
+namespace platform::cookies {
 
 // Returns whether a received cookie's domain fits the request's host, letter
 // case included. For a dotted IPv4 host the domain must be the host itself. A
@@ -27,4 +27,4 @@ bool PathMatches(std::string_view cookie_path, std::string_view request_path);
 // Returns whether the cookie's expiry time lies before `now`.
 bool IsExpired(const Cookie& cookie, std::chrono::system_clock::time_point now);
 
-}  // namespace http
+}  // namespace platform::cookies

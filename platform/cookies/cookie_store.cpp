@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "platform/cookies/cookie_rules.h"
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 
-namespace http {
+namespace platform::cookies {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -36,7 +36,7 @@ void CookieStore::ReceiveOne(std::string_view set_cookie_value, std::string_view
   if (!DomainFitsHost(cookie.domain, host)) return;
   if (HoldsLineBreak(cookie.name) || HoldsLineBreak(cookie.value)) return;
 
-  Key key{ToLowerAscii(cookie.domain), ToLowerAscii(cookie.name)};
+  Key key{ascii::ToLowerAscii(cookie.domain), ascii::ToLowerAscii(cookie.name)};
   if (const auto found = by_key_.find(key); found != by_key_.end()) {
     // The stored cookie keeps its name and its place; the rest is the new one's,
     // the expiry included, so a server can end a cookie by sending it again
@@ -65,8 +65,8 @@ void CookieStore::MakeRoom(const std::string& domain) {
 }
 
 CookieStore::Stored::iterator CookieStore::Remove(Stored::iterator cookie) {
-  const std::string domain = ToLowerAscii(cookie->second.domain);
-  by_key_.erase(Key{domain, ToLowerAscii(cookie->second.name)});
+  const std::string domain = ascii::ToLowerAscii(cookie->second.domain);
+  by_key_.erase(Key{domain, ascii::ToLowerAscii(cookie->second.name)});
   const auto same_domain = by_domain_.find(domain);
   same_domain->second.erase(cookie->first);
   if (same_domain->second.empty()) by_domain_.erase(same_domain);
@@ -109,4 +109,4 @@ std::vector<Cookie> CookieStore::cookies() const {
   return kept;
 }
 
-}  // namespace http
+}  // namespace platform::cookies

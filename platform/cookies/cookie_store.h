@@ -12,7 +12,7 @@
 
 #include "platform/cookies/cookie.h"
 
-namespace http {
+namespace platform::cookies {
 
 // Most cookies kept for one domain (any letter case), and in all. Past
 // either, the cookies stored first are dropped first; browsers keep about as
@@ -85,4 +85,4 @@ class CookieStore {
   std::uint64_t next_number_ = 0;
 };
 
-}  // namespace http
+}  // namespace platform::cookies

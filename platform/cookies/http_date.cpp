@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 
-namespace http {
+namespace platform::cookies {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -28,7 +28,7 @@ constexpr std::int64_t kEarliestSecond =
 template <std::size_t N>
 bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names) {
   for (std::string_view name : names) {
-    if (EqualsIgnoringCase(word, name)) return true;
+    if (ascii::EqualsIgnoringCase(word, name)) return true;
   }
   return false;
 }
@@ -108,7 +108,7 @@ class DateReader {
   bool Month() {
     const std::string_view word = PeekWord();
     for (std::size_t i = 0; i < kMonths.size(); ++i) {
-      if (EqualsIgnoringCase(word, kMonths[i])) {
+      if (ascii::EqualsIgnoringCase(word, kMonths[i])) {
         month_ = static_cast<unsigned>(i + 1);
         pos_ += word.size();
         return true;
@@ -207,4 +207,4 @@ Clock::time_point AddSeconds(Clock::time_point from, std::uint64_t seconds) {
   return from + Seconds(static_cast<std::int64_t>(seconds));
 }
 
-}  // namespace http
+}  // namespace platform::cookies

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace http {
+namespace platform::cookies {
 
 // Returns the time an HTTP date names, or nothing when the text is none of
 // these forms (weekday optional, names in any letter case, always GMT):
@@ -24,4 +24,4 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
 std::chrono::system_clock::time_point AddSeconds(std::chrono::system_clock::time_point from,
                                                  std::uint64_t seconds);
 
-}  // namespace http
+}  // namespace platform::cookies

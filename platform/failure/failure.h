@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace platform::failure {
 
 // The base of every failure the program raises. The message is 8-bit text in
 // the program's code page and is shown to the user as it stands, so it is
@@ -25,4 +25,4 @@ class Failure : public std::exception {
   std::string message_;
 };
 
-}  // namespace platform
+}  // namespace platform::failure

@@ -3,11 +3,11 @@
 #include <charconv>
 
 #include "platform/codepage/codepage.h"
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 #include "platform/http/failures.h"
 #include "platform/http/limits.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr std::string_view kSchemeEnd = "://";
@@ -61,7 +61,7 @@ RequestPlace Relative(std::string_view address, const std::optional<RequestPlace
 
 }  // namespace
 
-bool IsHttps(std::string_view scheme) { return EqualsIgnoringCase(scheme, "https"); }
+bool IsHttps(std::string_view scheme) { return ascii::EqualsIgnoringCase(scheme, "https"); }
 
 std::string_view CookiePath(std::string_view target) {
   const std::string_view before_query = target.substr(0, target.find('?'));
@@ -95,7 +95,7 @@ RequestPlace PlaceOfAddress(std::string_view written, const std::optional<Reques
   if (!port.empty()) {
     place.port_text = std::string(port);
     place.port = PortNumber(port);
-  } else if (EqualsIgnoringCase(place.scheme, "http")) {
+  } else if (ascii::EqualsIgnoringCase(place.scheme, "http")) {
     place.port = kHttpPort;
   } else if (IsHttps(place.scheme)) {
     place.port = kHttpsPort;
@@ -112,4 +112,4 @@ RequestPlace SplitAddress(std::string_view address, const std::optional<RequestP
   return place;
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace http {
+namespace platform::http {
 
 // Where one download goes, split out of its address.
 struct RequestPlace {
@@ -38,4 +38,4 @@ bool HasPort(const RequestPlace& place);
 // EIdUnknownProtocol for a scheme other than http and https without a port.
 RequestPlace SplitAddress(std::string_view address, const std::optional<RequestPlace>& previous);
 
-}  // namespace http
+}  // namespace platform::http

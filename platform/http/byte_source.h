@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstddef>
 
-namespace http {
+namespace platform::http {
 
 // Where the bytes of a reply come from: a connection, or a buffer in tests
 // and fuzzing.
@@ -17,4 +17,4 @@ class ByteSource {
   virtual std::size_t Receive(char* buffer, std::size_t size, std::chrono::milliseconds wait) = 0;
 };
 
-}  // namespace http
+}  // namespace platform::http

@@ -15,12 +15,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 #include "platform/http/failures.h"
 #include "platform/http/limits.h"
 #include "platform/http/socket_errors.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr char kLoopbackName[] = "LOCALHOST";
@@ -34,8 +34,8 @@ constexpr char kLoopbackAddress[] = "127.0.0.1";
 in_addr AddressOf(std::string_view host) {
   in_addr address{};
   const std::string name =
-      EqualsIgnoringCase(host, kLoopbackName) ? std::string(kLoopbackAddress) : std::string(host);
-  if (IsDottedIpv4(name) && inet_pton(AF_INET, name.c_str(), &address) == 1) return address;
+      ascii::EqualsIgnoringCase(host, kLoopbackName) ? std::string(kLoopbackAddress) : std::string(host);
+  if (ascii::IsDottedIpv4(name) && inet_pton(AF_INET, name.c_str(), &address) == 1) return address;
 
   addrinfo hints{};
   hints.ai_family = AF_INET;
@@ -129,4 +129,4 @@ std::size_t Connection::Receive(char* buffer, std::size_t size, std::chrono::mil
 
 bool Connection::Idle() { return !WaitFor(POLLIN, kIdleCheckWait); }
 
-}  // namespace http
+}  // namespace platform::http

@@ -5,7 +5,7 @@
 
 #include "platform/http/byte_source.h"
 
-namespace http {
+namespace platform::http {
 
 // One TCP connection to a host and port.
 class Connection : public ByteSource {
@@ -35,4 +35,4 @@ class Connection : public ByteSource {
   int socket_ = -1;
 };
 
-}  // namespace http
+}  // namespace platform::http

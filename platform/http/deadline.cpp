@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace http {
+namespace platform::http {
 
 Deadline::Deadline(std::chrono::milliseconds span) {
   const Clock::time_point now = Clock::now();
@@ -19,4 +19,4 @@ std::chrono::milliseconds Deadline::Cap(std::chrono::milliseconds wait) const {
   return std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(at_ - now));
 }
 
-}  // namespace http
+}  // namespace platform::http

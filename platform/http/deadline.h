@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace http {
+namespace platform::http {
 
 // The time by which a whole download must have ended, and what it leaves of
 // each wait.
@@ -26,4 +26,4 @@ class Deadline {
   Clock::time_point at_ = Clock::time_point::max();
 };
 
-}  // namespace http
+}  // namespace platform::http

@@ -6,12 +6,12 @@
 #include "platform/failure/failure.h"
 
 // The failures a download raises, each with the message the user sees.
-namespace http {
+namespace platform::http {
 
 // The base of every failure of the HTTP client.
-class EIdException : public platform::Failure {
+class EIdException : public failure::Failure {
  public:
-  using platform::Failure::Failure;
+  using failure::Failure::Failure;
   const char* kind() const noexcept override { return "EIdException"; }
 };
 
@@ -102,4 +102,4 @@ class EIdHTTPProtocolException : public EIdException {
   std::string error_message_;
 };
 
-}  // namespace http
+}  // namespace platform::http

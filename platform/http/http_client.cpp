@@ -1,6 +1,6 @@
 #include "platform/http/http_client.h"
 
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 #include "platform/http/connection.h"
 #include "platform/http/deadline.h"
 #include "platform/http/failures.h"
@@ -8,14 +8,14 @@
 #include "platform/http/reply_reader.h"
 #include "platform/http/request_writer.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr std::string_view kClose = "close";
 
 // Returns whether the field of the head asks to close the connection.
 bool AsksToClose(const ReplyHead& head, std::string_view field) {
-  return EqualsIgnoringCase(TrimBlanks(head.Value(field)), kClose);
+  return ascii::EqualsIgnoringCase(ascii::TrimBlanks(head.Value(field)), kClose);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ HttpClient::HttpClient(Waits waits) : waits_(waits) {}
 HttpClient::~HttpClient() = default;
 
 void HttpClient::DropStaleConnection(const RequestPlace& place) {
-  if (kept_ && (!EqualsIgnoringCase(kept_->host, place.host) || kept_->port != place.port)) {
+  if (kept_ && (!ascii::EqualsIgnoringCase(kept_->host, place.host) || kept_->port != place.port)) {
     kept_.reset();
   }
 }
@@ -56,7 +56,7 @@ void HttpClient::ReceiveCookies(const ReplyHead& head, std::string_view host) {
   const auto now = std::chrono::system_clock::now();
   for (const std::string_view name : {"Set-cookie", "Set-cookie2"}) {
     for (const auto& [field, value] : head.fields) {
-      if (EqualsIgnoringCase(field, name)) cookies_->ReceiveOne(value, host, now);
+      if (ascii::EqualsIgnoringCase(field, name)) cookies_->ReceiveOne(value, host, now);
     }
   }
 }
@@ -104,4 +104,4 @@ std::string HttpClient::Get(std::string_view address) {
   }
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -10,7 +10,7 @@
 #include "platform/http/address.h"
 #include "platform/http/limits.h"
 
-namespace http {
+namespace platform::http {
 
 class Connection;
 class InputBuffer;
@@ -59,7 +59,7 @@ class HttpClient {
   Waits waits_;
   std::optional<RequestPlace> previous_;
   std::unique_ptr<Kept> kept_;
-  std::optional<CookieStore> cookies_;  // made when the first head arrives
+  std::optional<cookies::CookieStore> cookies_;  // made when the first head arrives
 };
 
-}  // namespace http
+}  // namespace platform::http

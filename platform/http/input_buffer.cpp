@@ -6,7 +6,7 @@
 
 #include "platform/http/failures.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 // Room for the longest line with its CR, and one whole receive block behind it.
@@ -117,4 +117,4 @@ std::size_t InputBuffer::ReadInto(std::string& out, std::size_t count, std::size
   return done;
 }
 
-}  // namespace http
+}  // namespace platform::http

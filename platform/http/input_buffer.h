@@ -8,7 +8,7 @@
 #include "platform/http/deadline.h"
 #include "platform/http/limits.h"
 
-namespace http {
+namespace platform::http {
 
 // The reading side of one connection: bytes received but not yet used, and
 // the reads a reply needs. Every line of a reply is read here, so the line
@@ -63,4 +63,4 @@ class InputBuffer {
   bool closed_ = false;
 };
 
-}  // namespace http
+}  // namespace platform::http

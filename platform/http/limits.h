@@ -4,7 +4,7 @@
 #include <cstddef>
 
 // Every limit and wait of the HTTP client, in one place.
-namespace http {
+namespace platform::http {
 
 // Longest status, header or chunk-size line, in bytes, without its line end.
 inline constexpr std::size_t kMaxLineLength = 16384;
@@ -55,4 +55,4 @@ inline constexpr std::chrono::milliseconds kIdleCheckWait{0};
 inline constexpr int kHttpPort = 80;
 inline constexpr int kHttpsPort = 443;
 
-}  // namespace http
+}  // namespace platform::http

@@ -1,12 +1,12 @@
 #include "platform/http/reply_head.h"
 
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 
-namespace http {
+namespace platform::http {
 
 std::string_view ReplyHead::Value(std::string_view name) const {
   for (const auto& [field, value] : fields) {
-    if (EqualsIgnoringCase(field, name)) return value;
+    if (ascii::EqualsIgnoringCase(field, name)) return value;
   }
   return {};
 }
@@ -14,9 +14,9 @@ std::string_view ReplyHead::Value(std::string_view name) const {
 std::vector<std::string> ReplyHead::Values(std::string_view name) const {
   std::vector<std::string> values;
   for (const auto& [field, value] : fields) {
-    if (EqualsIgnoringCase(field, name)) values.push_back(value);
+    if (ascii::EqualsIgnoringCase(field, name)) values.push_back(value);
   }
   return values;
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace http {
+namespace platform::http {
 
 // The status line and header fields of one reply.
 struct ReplyHead {
@@ -21,4 +21,4 @@ struct ReplyHead {
   std::vector<std::string> Values(std::string_view name) const;
 };
 
-}  // namespace http
+}  // namespace platform::http

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 #include "platform/http/failures.h"
 #include "platform/http/limits.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr int kContinue = 100;
@@ -44,7 +44,7 @@ void AddField(ReplyHead& head, const std::string& line) {
     head.fields.emplace_back(line, std::string());
   } else {
     head.fields.emplace_back(line.substr(0, colon),
-                             std::string(TrimBlanks(std::string_view(line).substr(colon + 1))));
+                             std::string(ascii::TrimBlanks(std::string_view(line).substr(colon + 1))));
   }
 }
 
@@ -77,7 +77,7 @@ std::uint64_t ChunkSizeOf(std::string_view line) {
 
 // Returns the "Content-Length" value as a number; -1 when missing or not one.
 std::int64_t ContentLengthOf(const ReplyHead& head) {
-  return DecimalOf<std::int64_t>(TrimBlanks(head.Value("Content-Length"))).value_or(-1);
+  return DecimalOf<std::int64_t>(ascii::TrimBlanks(head.Value("Content-Length"))).value_or(-1);
 }
 
 // Reads the next line of a chunked body; throws when the server has closed.
@@ -165,7 +165,7 @@ ReplyHead ReadHead(InputBuffer& input, std::size_t& room) {
     TakeHeadRoom(room, line->size());
     if ((line->front() == ' ' || line->front() == '\t') && latest) {
       *latest += ' ';
-      *latest += TrimBlanks(*line);
+      *latest += ascii::TrimBlanks(*line);
     } else {
       if (latest) AddField(head, *latest);
       latest = std::move(line);
@@ -191,4 +191,4 @@ std::string ReadReply(InputBuffer& input, ReplyHead& head, const HeadObserver& o
   return ReadBody(input, head);
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -6,7 +6,7 @@
 #include "platform/http/input_buffer.h"
 #include "platform/http/reply_head.h"
 
-namespace http {
+namespace platform::http {
 
 // Called with every head read, code 100 and failure replies included, before
 // anything else is done with it.
@@ -32,4 +32,4 @@ ReplyHead ReadHead(InputBuffer& input, std::size_t& room);
 // of the reads.
 std::string ReadReply(InputBuffer& input, ReplyHead& head, const HeadObserver& on_head);
 
-}  // namespace http
+}  // namespace platform::http

@@ -5,7 +5,7 @@
 #include "platform/http/failures.h"
 #include "platform/http/limits.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -122,4 +122,4 @@ std::string GetRequest(const RequestPlace& place, std::string_view cookie) {
   return request;
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -5,7 +5,7 @@
 
 #include "platform/http/address.h"
 
-namespace http {
+namespace platform::http {
 
 // Returns the header line "name: value", folded when it is longer than the
 // fold length: it is broken at a blank or tab (which the line break takes
@@ -26,4 +26,4 @@ std::string HostValue(const RequestPlace& place);
 // and the byte.
 std::string GetRequest(const RequestPlace& place, std::string_view cookie);
 
-}  // namespace http
+}  // namespace platform::http

@@ -7,7 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/http/failures.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 struct ErrorEntry {
@@ -126,4 +126,4 @@ int SocketErrorOfResolver(int result, int error) {
 EIdSocketError::EIdSocketError(int last_error)
     : EIdException(SocketErrorMessage(last_error)), last_error_(last_error) {}
 
-}  // namespace http
+}  // namespace platform::http

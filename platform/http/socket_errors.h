@@ -5,7 +5,7 @@
 
 // The Windows-sockets error numbers the failures carry, and the POSIX and
 // resolver errors mapped onto them.
-namespace http {
+namespace platform::http {
 
 inline constexpr int kWsaHostNotFound = 11001;
 inline constexpr int kWsaTryAgain = 11002;
@@ -32,4 +32,4 @@ int SocketErrorOfErrno(int error);
 // errno value in force when the result is EAI_SYSTEM.
 int SocketErrorOfResolver(int result, int error);
 
-}  // namespace http
+}  // namespace platform::http

@@ -1,7 +1,7 @@
 #pragma once
 
 // Character classes shared by the reader and the integer reading.
-namespace json::detail {
+namespace platform::json::detail {
 
 // Returns whether the unit is a decimal digit.
 inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -14,4 +14,4 @@ inline int HexDigit(char16_t c) {
   return -1;
 }
 
-}  // namespace json::detail
+}  // namespace platform::json::detail

@@ -12,7 +12,7 @@
 // operations the program reads a reply with. "No value" is an explicit result
 // (an empty optional or a null pointer); nothing in here throws but
 // std::bad_alloc.
-namespace json {
+namespace platform::json {
 
 // The kinds of value, in the order of Value::Data's alternatives.
 enum class Kind { kNull, kBoolean, kInteger, kFixed, kDouble, kString, kObject, kArray };
@@ -94,4 +94,4 @@ std::u16string AsText(const Value& value);
 // Returns the elements of an array, or nullptr for a value of another kind.
 const Value::Array* AsArray(const Value& value);
 
-}  // namespace json
+}  // namespace platform::json

@@ -34,7 +34,7 @@
 #include "platform/json/characters.h"
 #include "platform/json/json.h"
 
-namespace json {
+namespace platform::json {
 namespace {
 
 // Objects with up to this many members are cleared of duplicate names by
@@ -466,4 +466,4 @@ std::optional<Value> Parse(std::u16string_view text) {
   return value;
 }
 
-}  // namespace json
+}  // namespace platform::json

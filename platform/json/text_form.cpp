@@ -5,7 +5,7 @@
 
 #include "platform/json/json.h"
 
-namespace json {
+namespace platform::json {
 namespace {
 
 // A double is written with at most this many significant digits.
@@ -158,4 +158,4 @@ std::u16string AsText(const Value& value) {
   return out;
 }
 
-}  // namespace json
+}  // namespace platform::json

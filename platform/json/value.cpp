@@ -4,7 +4,7 @@
 #include "platform/json/characters.h"
 #include "platform/json/json.h"
 
-namespace json {
+namespace platform::json {
 namespace {
 
 // The smallest double above the signed 64-bit range: 2 to the 63rd.
@@ -85,4 +85,4 @@ std::optional<std::int64_t> AsInteger(const Value& value) {
 
 const Value::Array* AsArray(const Value& value) { return value.get_if<Value::Array>(); }
 
-}  // namespace json
+}  // namespace platform::json

@@ -13,7 +13,7 @@
 #include "platform/ui/error_box.h"
 #include "platform/ui/plain_message_box.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
 // An upper bound on the passes of one pending-message step, so that a source
@@ -64,7 +64,7 @@ void Application::Terminate() {
 void Application::Dispatch(const std::function<void()>& command) noexcept {
   try {
     command();
-  } catch (const platform::Failure& failure) {
+  } catch (const failure::Failure& failure) {
     ShowErrorBox(title_, failure.message());
   } catch (const std::exception& failure) {
     ShowErrorBox(title_, failure.what());
@@ -106,4 +106,4 @@ bool Application::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -4,19 +4,19 @@
 #include <functional>
 #include <string>
 
-#include "collector/ports/application.h"
+#include "platform/ports/run_host.h"
 #include "platform/ui/qt_translations.h"
 
 class QEventLoop;
 class QWidget;
 
-namespace ui {
+namespace platform::ui {
 
 // The application object: the program's title, its main window, the message
 // loop, the state of terminating and the language of Qt's own texts. Every
 // menu command runs through Dispatch, so a failure ends in the error box and
 // never unwinds through Qt.
-class Application : public QObject, public collector::Application {
+class Application : public QObject, public ports::RunHost {
   Q_OBJECT
 
  public:
@@ -58,4 +58,4 @@ class Application : public QObject, public collector::Application {
   bool terminating_ = false;
 };
 
-}  // namespace ui
+}  // namespace platform::ui

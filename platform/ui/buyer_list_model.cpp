@@ -2,7 +2,7 @@
 
 #include "platform/codepage/codepage.h"
 
-namespace ui {
+namespace platform::ui {
 
 BuyerListModel::BuyerListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -51,7 +51,7 @@ void BuyerListModel::AddSubItem(std::size_t row, std::string text) {
 
 std::size_t BuyerListModel::Count() const { return rows_.size(); }
 
-const collector::BuyerRow& BuyerListModel::Row(std::size_t index) const { return rows_.at(index); }
+const ports::BuyerRow& BuyerListModel::Row(std::size_t index) const { return rows_.at(index); }
 
 int BuyerListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -67,7 +67,7 @@ QVariant BuyerListModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   if (row >= rows_.size() || index.column() >= columnCount()) return {};
 
-  const collector::BuyerRow& buyer = rows_[row];
+  const ports::BuyerRow& buyer = rows_[row];
   const std::string* text = &buyer.caption;
   if (index.column() > 0) {
     const auto sub_item = static_cast<std::size_t>(index.column() - 1);
@@ -106,4 +106,4 @@ void BuyerListModel::CellChanged(std::size_t row, std::size_t column) {
   emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
-}  // namespace ui
+}  // namespace platform::ui

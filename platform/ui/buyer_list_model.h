@@ -4,14 +4,14 @@
 #include <QStringList>
 #include <vector>
 
-#include "collector/ports/buyer_list.h"
+#include "platform/ports/buyer_list.h"
 
-namespace ui {
+namespace platform::ui {
 
 // The rows of the buyer list, kept as 8-bit texts: the caption in the first
 // column, the sub-items in the columns after it. The view sees them widened;
 // an edit of the first column is narrowed back into the caption.
-class BuyerListModel : public QAbstractTableModel, public collector::BuyerList {
+class BuyerListModel : public QAbstractTableModel, public ports::BuyerList {
   Q_OBJECT
 
  public:
@@ -21,14 +21,14 @@ class BuyerListModel : public QAbstractTableModel, public collector::BuyerList {
   void SetColumnTitles(const QStringList& titles);
   const QStringList& column_titles() const { return titles_; }
 
-  // collector::BuyerList. A row index at or past Count() throws
+  // ports::BuyerList. A row index at or past Count() throws
   // std::out_of_range.
   void Clear() override;
   std::size_t Append() override;
   void SetCaption(std::size_t row, std::string caption) override;
   void AddSubItem(std::size_t row, std::string text) override;
   std::size_t Count() const override;
-  const collector::BuyerRow& Row(std::size_t index) const override;
+  const ports::BuyerRow& Row(std::size_t index) const override;
 
   // QAbstractTableModel.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -44,8 +44,8 @@ class BuyerListModel : public QAbstractTableModel, public collector::BuyerList {
   // shows nowhere.
   void CellChanged(std::size_t row, std::size_t column);
 
-  std::vector<collector::BuyerRow> rows_;
+  std::vector<ports::BuyerRow> rows_;
   QStringList titles_;
 };
 
-}  // namespace ui
+}  // namespace platform::ui

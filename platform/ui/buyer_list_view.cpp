@@ -10,7 +10,7 @@
 
 #include "platform/ui/buyer_list_model.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
 constexpr int kRowHeight = 18;
@@ -87,9 +87,9 @@ BuyerListView::BuyerListView(QWidget* parent)
   verticalScrollBar()->installEventFilter(this);
 }
 
-collector::BuyerList& BuyerListView::Items() { return *model_; }
+ports::BuyerList& BuyerListView::Items() { return *model_; }
 
-const collector::BuyerList& BuyerListView::Items() const { return *model_; }
+const ports::BuyerList& BuyerListView::Items() const { return *model_; }
 
 QStringList BuyerListView::ColumnTitles() const { return model_->column_titles(); }
 
@@ -198,4 +198,4 @@ void BuyerListView::ApplyColumnWidths() {
   }
 }
 
-}  // namespace ui
+}  // namespace platform::ui

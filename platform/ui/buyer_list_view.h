@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <QTableView>
 
-#include "collector/ports/buyer_list.h"
+#include "platform/ports/buyer_list.h"
 
-namespace ui {
+namespace platform::ui {
 
 class BuyerListModel;
 
@@ -25,8 +25,8 @@ class BuyerListView : public QTableView {
   explicit BuyerListView(QWidget* parent = nullptr);
 
   // The rows, as the run fills them and the export reads them.
-  collector::BuyerList& Items();
-  const collector::BuyerList& Items() const;
+  ports::BuyerList& Items();
+  const ports::BuyerList& Items() const;
 
   QStringList ColumnTitles() const;
   void SetColumnTitles(const QStringList& titles);
@@ -63,4 +63,4 @@ class BuyerListView : public QTableView {
   QStringList column_widths_;
 };
 
-}  // namespace ui
+}  // namespace platform::ui

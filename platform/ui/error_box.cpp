@@ -3,7 +3,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/ui/fitting_message_box.h"
 
-namespace ui {
+namespace platform::ui {
 
 std::string ErrorBoxText(std::string message) {
   if (message.empty()) return message;
@@ -24,4 +24,4 @@ void ShowErrorBox(const std::string& title, const std::string& message) {
   box.exec();
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace ui {
+namespace platform::ui {
 
 // Returns the text the error box shows for a failure's message: the message
 // with "." appended when it is not empty and its last character comes after
@@ -13,4 +13,4 @@ std::string ErrorBoxText(std::string message);
 // ErrorBoxText(message) under the 8-bit title; returns when it has closed.
 void ShowErrorBox(const std::string& title, const std::string& message);
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <algorithm>
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
 // The share of the screen a box may take either way. The rest is left for the
@@ -72,4 +72,4 @@ void FittingMessageBox::ScrollText(QSize room) {
   setFixedSize(width, std::min(needed, room.height()));
 }
 
-}  // namespace ui
+}  // namespace platform::ui

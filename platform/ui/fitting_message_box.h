@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-namespace ui {
+namespace platform::ui {
 
 // A message box that stays within its screen: a text too long for the box
 // Qt lays out (one long line of a server's reply, say) is wrapped and scrolls
@@ -25,4 +25,4 @@ class FittingMessageBox : public QMessageBox {
   void ScrollText(QSize room);
 };
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -7,7 +7,7 @@
 
 #include "platform/codepage/codepage.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
 // The button's caption is the class library's own, not the system's, so it
@@ -44,4 +44,4 @@ void PlainMessageBox::CentreButton() {
   if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -4,7 +4,7 @@
 
 #include "platform/ui/fitting_message_box.h"
 
-namespace ui {
+namespace platform::ui {
 
 // The plain message box: the application title, the 8-bit message, no icon
 // and one OK, centred below the text, that Enter and Esc both choose. It opens
@@ -23,4 +23,4 @@ class PlainMessageBox : public FittingMessageBox {
   void CentreButton();
 };
 
-}  // namespace ui
+}  // namespace platform::ui

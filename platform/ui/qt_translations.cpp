@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
 // Qt's translations of its widgets' texts, from the translations folder.
@@ -21,4 +21,4 @@ QtTranslations::~QtTranslations() {
   if (installed_) QCoreApplication::removeTranslator(&translator_);
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -2,7 +2,7 @@
 
 #include <QTranslator>
 
-namespace ui {
+namespace platform::ui {
 
 // Qt's own texts (the address box's edit menu, the scroll bars' menu, the
 // system's button captions) in Simplified Chinese, as every other text of
@@ -23,4 +23,4 @@ class QtTranslations {
   bool installed_ = false;
 };
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QWidget>
 
-namespace ui {
+namespace platform::ui {
 
 SkinData::SkinData(const QString& skin_store, int disable_tag, QObject* parent)
     : QObject(parent), disable_tag_(disable_tag) {
@@ -42,4 +42,4 @@ bool SkinData::eventFilter(QObject* watched, QEvent* event) {
 
 void SkinData::Mark(QWidget* widget) const { widget->setProperty(kSkinnedProperty, Skins(widget)); }
 
-}  // namespace ui
+}  // namespace platform::ui

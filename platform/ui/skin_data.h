@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace platform::ui {
 
 // The skin: a style sheet read from a resource and applied to every window of
 // the program, the message boxes included. It changes the look only. A widget
@@ -40,4 +40,4 @@ class SkinData : public QObject {
   QString sheet_;
 };
 
-}  // namespace ui
+}  // namespace platform::ui

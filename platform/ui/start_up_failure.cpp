@@ -8,7 +8,7 @@
 #include "platform/failure/failure.h"
 #include "platform/ui/fitting_message_box.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
 constexpr char kCaption[] = "Application Error";
@@ -26,7 +26,7 @@ std::string StartUpFailureText(const std::string& kind, const std::string& modul
 
 [[gnu::noinline]] void ShowStartUpFailure(const std::exception& failure, const std::string& module,
                                           StartUpText encoding) {
-  const auto* known = dynamic_cast<const platform::Failure*>(&failure);
+  const auto* known = dynamic_cast<const failure::Failure*>(&failure);
   const std::string text = StartUpFailureText(
       known != nullptr ? known->kind() : kDefaultKind, module, __builtin_return_address(0),
       known != nullptr ? known->message() : std::string(failure.what()));
@@ -44,4 +44,4 @@ std::string StartUpFailureText(const std::string& kind, const std::string& modul
   box.exec();
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-namespace ui {
+namespace platform::ui {
 
 // How the 8-bit texts of a start-up failure are read for the box. A failure
 // may come from setting up the code page itself, and then only text that
@@ -25,4 +25,4 @@ std::string StartUpFailureText(const std::string& kind, const std::string& modul
 void ShowStartUpFailure(const std::exception& failure, const std::string& module,
                         StartUpText encoding);
 
-}  // namespace ui
+}  // namespace platform::ui

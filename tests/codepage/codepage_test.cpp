@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 using namespace std::string_literals;
@@ -160,4 +160,4 @@ TEST_F(CodePageTest, ByteKinds) {
 }
 
 }  // namespace
-}  // namespace codepage
+}  // namespace platform::codepage

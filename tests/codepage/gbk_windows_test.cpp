@@ -7,7 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/gbk_user_defined.h"
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 using namespace std::string_literals;
@@ -96,4 +96,4 @@ TEST(GbkWindowsTest, NicknameWithUserDefinedCharactersReachesItsBytesAgain) {
 }
 
 }  // namespace
-}  // namespace codepage
+}  // namespace platform::codepage

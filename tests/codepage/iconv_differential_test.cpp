@@ -8,7 +8,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/iconv_converter.h"
 
-namespace codepage {
+namespace platform::codepage {
 namespace {
 
 // The reference: iconv converting one character alone.
@@ -81,4 +81,4 @@ TEST(IconvDifferentialTest, SingleBytesWidenAsIconvWidensThem) {
 }
 
 }  // namespace
-}  // namespace codepage
+}  // namespace platform::codepage

@@ -5,7 +5,7 @@
 
 #include "platform/cookies/cookie.h"
 
-namespace http {
+namespace platform::cookies {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -76,4 +76,4 @@ TEST(ParseSetCookieTest, Cases) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::cookies

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 
-namespace http {
+namespace platform::cookies {
 namespace {
 
 struct DomainCase {
@@ -79,22 +79,22 @@ TEST(PathMatchesTest, PrefixByteForByteAndNeverWithoutAPath) {
 
 TEST(IsDottedIpv4Test, Cases) {
   for (const char* yes : {"0.0.0.0", "127.0.0.1", "255.255.255.255", "010.1.1.1"}) {
-    EXPECT_TRUE(IsDottedIpv4(yes)) << yes;
+    EXPECT_TRUE(ascii::IsDottedIpv4(yes)) << yes;
   }
   for (const char* no : {"", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1.2.3.4.", ".1.2.3.4", "1..2.3",
                          "1.2.3.a", "0001.2.3.4", "1.2.3.-4", "localhost"}) {
-    EXPECT_FALSE(IsDottedIpv4(no)) << no;
+    EXPECT_FALSE(ascii::IsDottedIpv4(no)) << no;
   }
 }
 
 TEST(CookieTextTest, TrimAndCase) {
-  EXPECT_EQ(TrimBlanks(" \t a b \t "), "a b");
-  EXPECT_EQ(TrimBlanks("   "), "");
-  EXPECT_TRUE(EqualsIgnoringCase("Max-Age", "max-AGE"));
-  EXPECT_FALSE(EqualsIgnoringCase("path", "paths"));
+  EXPECT_EQ(ascii::TrimBlanks(" \t a b \t "), "a b");
+  EXPECT_EQ(ascii::TrimBlanks("   "), "");
+  EXPECT_TRUE(ascii::EqualsIgnoringCase("Max-Age", "max-AGE"));
+  EXPECT_FALSE(ascii::EqualsIgnoringCase("path", "paths"));
   // Only ASCII letters fold: bytes of a double-byte character stay apart.
-  EXPECT_FALSE(EqualsIgnoringCase("\xC1", "\xE1"));
+  EXPECT_FALSE(ascii::EqualsIgnoringCase("\xC1", "\xE1"));
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::cookies

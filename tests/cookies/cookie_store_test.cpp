@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace http {
+namespace platform::cookies {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -213,4 +213,4 @@ TEST(CookieStoreTest, EachDomainAndTheStoreKeepTheNewestUpToTheirLimits) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::cookies

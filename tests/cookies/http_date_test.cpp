@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace http {
+namespace platform::cookies {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -121,4 +121,4 @@ TEST(AddSecondsTest, HoldsToTheClockRange) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::cookies

@@ -4,11 +4,11 @@
 
 #include "tests/e2e/window_over_marketplace.h"
 
-namespace collector::testing {
+namespace collector::window {
 namespace {
 
-using ui_test::BoxAnswerer;
-using ui_test::Shown;
+using tests::ui::BoxAnswerer;
+using tests::ui::Shown;
 
 class CollectionEndToEndTest : public WindowOverMarketplace {};
 
@@ -16,18 +16,18 @@ TEST_F(CollectionEndToEndTest, ThreePagesFillTheListInOrderThenTheExportWritesTh
   // The page count grows from 2 to 3 on the second reply; one buyer reviewed twice.
   marketplace_.AddItem({"678",
                         "4242",
-                        {ReviewPageReply(2, {{"1001", kZhangSan, "5"}, {"1002", "bob", "12"}}),
-                         ReviewPageReply(3, {{"1003", kBuyer, "0"}}),
-                         ReviewPageReply(3, {{"1001", kZhangSan, "5"}})},
+                        {tests::support::ReviewPageReply(2, {{"1001", kZhangSan, "5"}, {"1002", "bob", "12"}}),
+                         tests::support::ReviewPageReply(3, {{"1003", kBuyer, "0"}}),
+                         tests::support::ReviewPageReply(3, {{"1001", kZhangSan, "5"}})},
                         std::nullopt});
   TypeAddressOf("678");
   BoxAnswerer answerer;
   Choose(u"开始");
 
-  EXPECT_EQ(Rows(), (std::vector<BuyerRow>{FakeBuyerList::Full("1001", kZhangSan, "5"),
-                                           FakeBuyerList::Full("1002", "bob", "12"),
-                                           FakeBuyerList::Full("1003", kBuyer, "0"),
-                                           FakeBuyerList::Full("1001", kZhangSan, "5")}));
+  EXPECT_EQ(Rows(), (std::vector<platform::ports::BuyerRow>{tests::support::FakeBuyerList::Full("1001", kZhangSan, "5"),
+                                           tests::support::FakeBuyerList::Full("1002", "bob", "12"),
+                                           tests::support::FakeBuyerList::Full("1003", kBuyer, "0"),
+                                           tests::support::FakeBuyerList::Full("1001", kZhangSan, "5")}));
   // The list shows the nicknames as Chinese characters.
   const QAbstractItemModel* model = form_.ListView1->model();
   EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral(u"张三"));
@@ -39,7 +39,7 @@ TEST_F(CollectionEndToEndTest, ThreePagesFillTheListInOrderThenTheExportWritesTh
   Choose(u"导出");
   ASSERT_EQ(answerer.boxes().size(), 2u);
   ExpectPlainBox(answerer.boxes()[1], Shown(u"保存完毕，请到kestrova.txt查看"));
-  EXPECT_EQ(ReadFileBytes(directory_.path() / "kestrova.txt"),
+  EXPECT_EQ(tests::support::ReadFileBytes(directory_.path() / "kestrova.txt"),
             "1001|\xD5\xC5\xC8\xFD|5\r\n"
             "1002|bob|12\r\n"
             "1003|\xC2\xF2\xBC\xD2|0\r\n"
@@ -47,45 +47,45 @@ TEST_F(CollectionEndToEndTest, ThreePagesFillTheListInOrderThenTheExportWritesTh
 }
 
 TEST_F(CollectionEndToEndTest, FailingSecondPageKeepsTheFirstPagesRowsAndShowsTheError) {
-  const std::vector<FakeComment> page_one = NumberedComments("a", 3);
+  const std::vector<tests::support::FakeComment> page_one = tests::support::NumberedComments("a", 3);
   marketplace_.AddItem({"9",
                         "77",
-                        {ReviewPageReply(3, page_one), FakeReply{404, "Not Found", "gone", false}},
+                        {tests::support::ReviewPageReply(3, page_one), tests::support::FakeReply{404, "Not Found", "gone", false}},
                         std::nullopt});
   TypeAddressOf("9");
   BoxAnswerer answerer;
   form_.N1->trigger();
 
-  EXPECT_EQ(Rows(), RowsOf(page_one));
+  EXPECT_EQ(Rows(), tests::support::RowsOf(page_one));
   ASSERT_EQ(answerer.boxes().size(), 1u);  // no count message
   ExpectErrorBox(answerer.boxes()[0], "HTTP/1.1 404 Not Found.");
 
   // The window goes on: a new run empties the list and collects afresh.
-  const std::vector<FakeComment> again = NumberedComments("b", 2);
-  marketplace_.AddItem({"9", "77", {ReviewPageReply(1, again)}, std::nullopt});
+  const std::vector<tests::support::FakeComment> again = tests::support::NumberedComments("b", 2);
+  marketplace_.AddItem({"9", "77", {tests::support::ReviewPageReply(1, again)}, std::nullopt});
   form_.N1->trigger();
-  EXPECT_EQ(Rows(), RowsOf(again));
+  EXPECT_EQ(Rows(), tests::support::RowsOf(again));
   ASSERT_EQ(answerer.boxes().size(), 2u);
   ExpectPlainBox(answerer.boxes()[1], CountMessage(2));
 }
 
 TEST_F(CollectionEndToEndTest, BadFourthReviewLeavesAnEmptyRowThatTheExportRefuses) {
-  const std::vector<FakeComment> comments = NumberedComments("e", 5);
+  const std::vector<tests::support::FakeComment> comments = tests::support::NumberedComments("e", 5);
   // The fourth review has no "user".
-  std::string body = ReviewPageBody(1, comments);
+  std::string body = tests::support::ReviewPageBody(1, comments);
   const std::size_t fourth = body.find(R"("user":{"userId":"e4")");
   ASSERT_NE(fourth, std::string::npos);
   body.replace(fourth, 7, R"("resu":)");
-  marketplace_.AddItem({"5", "55", {FakeReply{200, "OK", body, false}}, std::nullopt});
+  marketplace_.AddItem({"5", "55", {tests::support::FakeReply{200, "OK", body, false}}, std::nullopt});
   const std::string old_file = "old|file|1\r\nkept|as|it was\r\n";
-  WriteFileBytes(directory_.path() / "kestrova.txt", old_file);
+  tests::support::WriteFileBytes(directory_.path() / "kestrova.txt", old_file);
   TypeAddressOf("5");
   BoxAnswerer answerer;
   form_.N1->trigger();
 
-  std::vector<BuyerRow> rows = RowsOf(comments);
+  std::vector<platform::ports::BuyerRow> rows = tests::support::RowsOf(comments);
   rows.resize(3);
-  rows.push_back(BuyerRow{});
+  rows.push_back(platform::ports::BuyerRow{});
   EXPECT_EQ(Rows(), rows);
   ASSERT_EQ(answerer.boxes().size(), 1u);
   // The message ends in '"', which sorts before '.': nothing is added.
@@ -94,8 +94,8 @@ TEST_F(CollectionEndToEndTest, BadFourthReviewLeavesAnEmptyRowThatTheExportRefus
   form_.N3->trigger();
   ASSERT_EQ(answerer.boxes().size(), 2u);
   ExpectErrorBox(answerer.boxes()[1], "List index out of bounds (0)");
-  EXPECT_EQ(ReadFileBytes(directory_.path() / "kestrova.txt"), old_file);
+  EXPECT_EQ(tests::support::ReadFileBytes(directory_.path() / "kestrova.txt"), old_file);
 }
 
 }  // namespace
-}  // namespace collector::testing
+}  // namespace collector::window

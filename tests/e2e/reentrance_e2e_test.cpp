@@ -5,25 +5,25 @@
 
 #include "tests/e2e/window_over_marketplace.h"
 
-namespace collector::testing {
+namespace collector::window {
 namespace {
 
-using ui_test::Answer;
-using ui_test::BoxAnswerer;
-using ui_test::PopupWatcher;
-using ui_test::Shown;
+using tests::ui::Answer;
+using tests::ui::BoxAnswerer;
+using tests::ui::PopupWatcher;
+using tests::ui::Shown;
 
 class ReentranceEndToEndTest : public WindowOverMarketplace {
  protected:
   // Adds an item of `pages` review pages, each saying `pages`, with `per_page`
   // comments named after the item and the page; returns each page's comments.
-  std::vector<std::vector<FakeComment>> AddItemOfPages(const std::string& item_id, int pages,
+  std::vector<std::vector<tests::support::FakeComment>> AddItemOfPages(const std::string& item_id, int pages,
                                                        int per_page) {
-    FakeItem item{item_id, "u" + item_id, {}, std::nullopt};
-    std::vector<std::vector<FakeComment>> comments;
+    tests::support::FakeItem item{item_id, "u" + item_id, {}, std::nullopt};
+    std::vector<std::vector<tests::support::FakeComment>> comments;
     for (int page = 1; page <= pages; ++page) {
-      comments.push_back(NumberedComments(item_id + "p" + std::to_string(page) + "-", per_page));
-      item.pages.push_back(ReviewPageReply(pages, comments.back()));
+      comments.push_back(tests::support::NumberedComments(item_id + "p" + std::to_string(page) + "-", per_page));
+      item.pages.push_back(tests::support::ReviewPageReply(pages, comments.back()));
     }
     marketplace_.AddItem(std::move(item));
     return comments;
@@ -46,14 +46,14 @@ TEST_F(ReentranceEndToEndTest, StartAtAPendingStepRunsTheOtherItemThenTheFirstRu
   // and chooses "开始" again.
   AtPendingStepAfter("11", 1, [this] {
     TypeAddressOf("22");
-    ui_test::RightClick(&form_, kInTheList);
+    tests::ui::RightClick(&form_, kInTheList);
   });
   form_.N1->trigger();
 
   // Page 1's rows went with the nested run's emptying; pages 2 and 3 of the
   // first item follow the nested run's rows.
-  const std::vector<BuyerRow> nested = Joined(RowsOf(second[0]), RowsOf(second[1]));
-  EXPECT_EQ(Rows(), Joined(Joined(nested, RowsOf(first[1])), RowsOf(first[2])));
+  const std::vector<platform::ports::BuyerRow> nested = tests::support::Joined(tests::support::RowsOf(second[0]), tests::support::RowsOf(second[1]));
+  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::Joined(nested, tests::support::RowsOf(first[1])), tests::support::RowsOf(first[2])));
   const std::vector<std::string> targets = marketplace_.Targets();
   ASSERT_EQ(targets.size(), 7u);
   const bool of_first[] = {true, true, false, false, false, true, true};
@@ -74,13 +74,13 @@ TEST_F(ReentranceEndToEndTest, ExportAtAPendingStepWritesTheRowsPresentBeforeThe
   AtPendingStepAfter("31", 1, [&] {
     form_.N3->trigger();  // returns once its box has been closed
     requests_after_export = marketplace_.Targets().size();
-    file_after_export = ReadFileBytes(directory_.path() / "kestrova.txt");
+    file_after_export = tests::support::ReadFileBytes(directory_.path() / "kestrova.txt");
   });
   form_.N1->trigger();
 
   EXPECT_EQ(requests_after_export, 2u);  // the item page and page 1 only
   EXPECT_EQ(file_after_export, "31p1-1|31p1-nick1|1\r\n31p1-2|31p1-nick2|2\r\n");
-  EXPECT_EQ(Rows(), Joined(RowsOf(pages[0]), RowsOf(pages[1])));
+  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::RowsOf(pages[0]), tests::support::RowsOf(pages[1])));
   EXPECT_EQ(marketplace_.Targets().size(), 3u);
   ASSERT_EQ(answerer.boxes().size(), 2u);
   ExpectPlainBox(answerer.boxes()[0], Shown(u"保存完毕，请到kestrova.txt查看"));
@@ -99,7 +99,7 @@ TEST_F(ReentranceEndToEndTest, ClosingTheWindowDuringPageOneStillFetchesEveryPag
 
   EXPECT_TRUE(application_.terminating());
   EXPECT_EQ(marketplace_.Targets().size(), 4u);
-  EXPECT_EQ(Rows(), Joined(Joined(RowsOf(pages[0]), RowsOf(pages[1])), RowsOf(pages[2])));
+  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::Joined(tests::support::RowsOf(pages[0]), tests::support::RowsOf(pages[1])), tests::support::RowsOf(pages[2])));
   ASSERT_EQ(answerer.boxes().size(), 1u);
   ExpectPlainBox(answerer.boxes()[0], CountMessage(6));
   EXPECT_FALSE(answerer.boxes()[0].answered);
@@ -108,4 +108,4 @@ TEST_F(ReentranceEndToEndTest, ClosingTheWindowDuringPageOneStillFetchesEveryPag
 }
 
 }  // namespace
-}  // namespace collector::testing
+}  // namespace collector::window

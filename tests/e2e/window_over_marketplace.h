@@ -18,7 +18,7 @@
 #include "platform/ui/buyer_list_view.h"
 #include "collector/window/tform1.h"
 
-namespace collector::testing {
+namespace collector::window {
 
 inline constexpr char kTitle[] = "Vormelis V2.0";
 // Where a right-click lands in the buyer list.
@@ -47,8 +47,8 @@ class WindowOverMarketplace : public ::testing::Test {
   // Right-clicks the list and chooses the item of its pop-up menu; returns
   // when the command has ended.
   void Choose(std::u16string_view item) {
-    ui_test::PopupWatcher chooser(ui_test::Shown(item));
-    ui_test::RightClick(&form_, kInTheList);
+    tests::ui::PopupWatcher chooser(tests::ui::Shown(item));
+    tests::ui::RightClick(&form_, kInTheList);
   }
 
   // Has `action` run on the window thread at the pending-message step that
@@ -66,26 +66,26 @@ class WindowOverMarketplace : public ::testing::Test {
   }
 
   // Returns the rows of the buyer list.
-  std::vector<BuyerRow> Rows() const {
-    std::vector<BuyerRow> rows;
-    const BuyerList& items = form_.ListView1->Items();
+  std::vector<platform::ports::BuyerRow> Rows() const {
+    std::vector<platform::ports::BuyerRow> rows;
+    const platform::ports::BuyerList& items = form_.ListView1->Items();
     for (std::size_t index = 0; index < items.Count(); ++index) rows.push_back(items.Row(index));
     return rows;
   }
 
   // Returns the count message for `rows` rows, as its box shows it.
   static QString CountMessage(int rows) {
-    return ui_test::Shown(u"共为您采集到") + QString::number(rows) + ui_test::Shown(u"个淘宝用户");
+    return tests::ui::Shown(u"共为您采集到") + QString::number(rows) + tests::ui::Shown(u"个淘宝用户");
   }
 
-  const ScopedWorkingDirectory directory_;
-  FakeMarketplace marketplace_;
-  ui::Application application_;
+  const tests::support::ScopedWorkingDirectory directory_;
+  tests::support::FakeMarketplace marketplace_;
+  platform::ui::Application application_;
   TForm1 form_;
 };
 
 // Expects a plain box with the application title and the text.
-inline void ExpectPlainBox(const ui_test::SeenBox& box, const QString& text) {
+inline void ExpectPlainBox(const tests::ui::SeenBox& box, const QString& text) {
   EXPECT_EQ(box.title, kTitle);
   EXPECT_EQ(box.text, text);
   EXPECT_EQ(box.icon, QMessageBox::NoIcon);
@@ -93,11 +93,11 @@ inline void ExpectPlainBox(const ui_test::SeenBox& box, const QString& text) {
 }
 
 // Expects the error box with the application title and the text.
-inline void ExpectErrorBox(const ui_test::SeenBox& box, const QString& text) {
+inline void ExpectErrorBox(const tests::ui::SeenBox& box, const QString& text) {
   EXPECT_EQ(box.title, kTitle);
   EXPECT_EQ(box.text, text);
   EXPECT_EQ(box.icon, QMessageBox::Critical);
   EXPECT_EQ(box.button_count, 1);
 }
 
-}  // namespace collector::testing
+}  // namespace collector::window

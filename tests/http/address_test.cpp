@@ -8,7 +8,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/http/failures.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 struct SplitCase {
@@ -108,4 +108,4 @@ TEST(CookiePathTest, EndsAtTheLastSlashInFrontOfTheQuery) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::http

@@ -51,7 +51,7 @@ void operator delete[](void* block, std::size_t) noexcept { Release(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
 
-namespace http {
+namespace platform::http {
 
 AllocationMeter::AllocationMeter() {
   held = 0;
@@ -63,4 +63,4 @@ AllocationMeter::~AllocationMeter() { metering = false; }
 
 std::size_t AllocationMeter::peak() const { return static_cast<std::size_t>(most_held); }
 
-}  // namespace http
+}  // namespace platform::http

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace http {
+namespace platform::http {
 
 // Measures the heap memory the calling thread takes through operator new
 // while the meter lives: the most it held at once beyond what it held when
@@ -19,4 +19,4 @@ class AllocationMeter {
   std::size_t peak() const;
 };
 
-}  // namespace http
+}  // namespace platform::http

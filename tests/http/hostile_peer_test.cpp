@@ -23,7 +23,7 @@
 #include "tests/http/scripted_server.h"
 #include "tests/support/loopback.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 using std::chrono::milliseconds;
@@ -71,9 +71,9 @@ TEST(HostilePeerTest, SplitRequestIsRefusedAndNothingIsSent) {
   ScriptedServer server({{Ok(page)}, {Ok("after")}});
   HttpClient client;
   const std::string rating_service = "127.0.0.1:" + std::to_string(server.port());
-  const std::string user_id = collector::UserIdOf(client.Get(server.Address("/item.htm?id=7")));
+  const std::string user_id = collector::requests::UserIdOf(client.Get(server.Address("/item.htm?id=7")));
   ExpectFailure<EUnsafeRequest>(
-      [&] { client.Get(collector::ReviewListAddress(rating_service, user_id, "7", 1)); },
+      [&] { client.Get(collector::requests::ReviewListAddress(rating_service, user_id, "7", 1)); },
       "Request not sent: the request target holds a CR byte.");
   // The kept connection carried nothing of it and serves the next download.
   EXPECT_EQ(client.Get(server.Address("/next")), "after");
@@ -85,9 +85,9 @@ TEST(HostilePeerTest, SplitRequestIsRefusedAndNothingIsSent) {
 }
 
 TEST(HostilePeerTest, RefusedRequestsMakeNoConnection) {
-  const int listener = loopback::Listen(0, 1, SOCK_NONBLOCK);
+  const int listener = tests::support::Listen(0, 1, SOCK_NONBLOCK);
   ASSERT_GE(listener, 0);
-  const std::string authority = "127.0.0.1:" + std::to_string(loopback::PortOf(listener));
+  const std::string authority = "127.0.0.1:" + std::to_string(tests::support::PortOf(listener));
   const struct {
     std::string address;
     std::string message;
@@ -234,7 +234,7 @@ TEST(HostilePeerTest, ManyCookiesAreTakenQuicklyAndHeldToTheLimit) {
 
   const std::string last = server.Requests().back().bytes;
   std::string expected;
-  for (int n = kCookies - static_cast<int>(kMaxCookiesPerDomain); n < kCookies; ++n) {
+  for (int n = kCookies - static_cast<int>(cookies::kMaxCookiesPerDomain); n < kCookies; ++n) {
     expected += (expected.empty() ? "c" : "; c") + std::to_string(n) + "=v";
   }
   // The "Cookie" line holds exactly the newest cookies, oldest first.
@@ -281,4 +281,4 @@ TEST(HostilePeerTest, UnknownSchemeStillBecomesThePreviousRequest) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::http

@@ -15,7 +15,7 @@
 #include "tests/http/scripted_server.h"
 #include "tests/support/loopback.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr std::uint16_t kDefaultHttpPort = 80;
@@ -81,12 +81,12 @@ TEST(HttpClientTest, ItemPageOnAnotherPortThenReviewPagesOnPort80) {
     ScriptedServer review_server({{Ok("page 1")}, {Ok("page 2")}}, kDefaultHttpPort);
     HttpClient client;
     const std::string address = item_server.Address("/item.htm?spm=1&id=678");
-    const std::string copy = collector::AddressCopy(address);
+    const std::string copy = collector::requests::AddressCopy(address);
     const std::string page = client.Get(address);
-    const std::string user_id = collector::UserIdOf(page);
-    const std::string item_id = collector::ItemIdOf(copy);
+    const std::string user_id = collector::requests::UserIdOf(page);
+    const std::string item_id = collector::requests::ItemIdOf(copy);
     for (std::int32_t n = 1; n <= 2; ++n) {
-      EXPECT_EQ(client.Get(collector::ReviewListAddress("127.0.0.1", user_id, item_id, n)),
+      EXPECT_EQ(client.Get(collector::requests::ReviewListAddress("127.0.0.1", user_id, item_id, n)),
                 "page " + std::to_string(n));
     }
 
@@ -189,18 +189,18 @@ TEST(HttpClientTest, FailuresOfTheConnection) {
   ExpectFailure<EIdSocketError>([&] { client.Get("http://no-such-host.invalid/"); },
                                 "Socket Error # 11001\r\nHost not found.");
   ExpectFailure<EIdSocketError>(
-      [&] { client.Get("http://127.0.0.1:" + std::to_string(loopback::FreePort()) + "/"); },
+      [&] { client.Get("http://127.0.0.1:" + std::to_string(tests::support::FreePort()) + "/"); },
       "Socket Error # 10061\r\nConnection refused.");
   ExpectFailure<EIdUnknownProtocol>([&] { client.Get("ftp://127.0.0.1/"); }, "");
 }
 
 TEST(HttpClientTest, HttpsIsRefusedBeforeAnythingIsSent) {
-  const int listener = loopback::Listen(0, 1, SOCK_NONBLOCK);
+  const int listener = tests::support::Listen(0, 1, SOCK_NONBLOCK);
   ASSERT_GE(listener, 0);
 
   HttpClient client;
   ExpectFailure<EIdIOHandlerPropInvalid>(
-      [&] { client.Get("HTTPS://127.0.0.1:" + std::to_string(loopback::PortOf(listener)) + "/"); },
+      [&] { client.Get("HTTPS://127.0.0.1:" + std::to_string(tests::support::PortOf(listener)) + "/"); },
       "IOHandler value is not valid");
   EXPECT_LT(::accept(listener, nullptr, nullptr), 0);  // no connection was made
   ::close(listener);
@@ -237,4 +237,4 @@ TEST(HttpClientTest, SilentServerEndsInATimeout) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::http

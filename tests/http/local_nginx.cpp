@@ -17,7 +17,7 @@
 
 #include "tests/support/loopback.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr char kNginx[] = "/usr/sbin/nginx";
@@ -81,7 +81,7 @@ LocalNginx::LocalNginx(int keepalive_requests) {
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
   folder_ = pattern;
   std::filesystem::create_directory(root());
-  port_ = loopback::FreePort();
+  port_ = tests::support::FreePort();
   const std::filesystem::path conf = folder_ / "nginx.conf";
   std::ofstream(conf) << Configuration(folder_, port_, keepalive_requests);
 
@@ -143,4 +143,4 @@ void LocalNginx::Stop() {
   }
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -7,7 +7,7 @@
 #include "platform/http/byte_source.h"
 #include "platform/http/failures.h"
 
-namespace http {
+namespace platform::http {
 
 // Hands out fixed bytes, at most `piece` at a time; then either the close or,
 // when `stalls`, a timeout as a silent server would give.
@@ -36,4 +36,4 @@ class MemorySource : public ByteSource {
   std::chrono::milliseconds last_wait_{0};
 };
 
-}  // namespace http
+}  // namespace platform::http

@@ -12,7 +12,7 @@
 #include "platform/http/http_client.h"
 #include "tests/http/local_nginx.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 constexpr int kDownloads = 2000;
@@ -67,4 +67,4 @@ TEST(NginxTest, ThousandsOfPagesOverKeptConnectionsArriveByteForByte) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::http

@@ -15,7 +15,7 @@
 #include <exception>
 #include <string>
 
-namespace http {
+namespace platform::http {
 namespace {
 
 // The child's exit status when it could not make its namespace; the reason
@@ -104,4 +104,4 @@ void RunInPrivateNetwork(const std::function<void()>& body) {
                              "(its failures are printed above)";
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace http {
+namespace platform::http {
 
 // Runs `body` in a child process that has a network namespace of its own,
 // with its loopback up: there it may bind any port, 80 included, without
@@ -14,4 +14,4 @@ namespace http {
 // is skipped with the reason.
 void RunInPrivateNetwork(const std::function<void()>& body);
 
-}  // namespace http
+}  // namespace platform::http

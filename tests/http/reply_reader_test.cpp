@@ -9,7 +9,7 @@
 #include "platform/http/failures.h"
 #include "tests/http/memory_source.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 using namespace std::string_literals;
@@ -210,4 +210,4 @@ TEST(ReadReplyTest, FailureBodyIsReadWithTheShortWaitAndATimeoutReplacesTheFailu
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::http

@@ -9,7 +9,7 @@
 
 #include "platform/http/failures.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 // Returns the lines of a folded header line.
@@ -112,4 +112,4 @@ TEST(HeaderLineTest, FoldsBehindACommaAndLeavesUnbreakableTextWhole) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::http

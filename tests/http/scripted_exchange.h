@@ -7,7 +7,7 @@
 
 // Replies for the scripted server, and what tests read from the requests it
 // records.
-namespace http {
+namespace platform::http {
 
 // Returns a 200 reply with the body and the extra header lines.
 inline std::string Ok(const std::string& body, const std::string& headers = "") {
@@ -36,4 +36,4 @@ inline std::string CookieOf(const std::string& request) {
   }
 }
 
-}  // namespace http
+}  // namespace platform::http

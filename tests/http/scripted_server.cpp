@@ -9,7 +9,7 @@
 
 #include "tests/support/loopback.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 // Longest wait for a connection or the next bytes of a request.
@@ -65,12 +65,12 @@ void HoldSilent(int socket) {
 ScriptedServer::ScriptedServer(std::vector<Step> steps, std::uint16_t port)
     : steps_(std::move(steps)) {
   for (int attempt = 0; attempt < kBindTries; ++attempt) {
-    listener_ = loopback::Listen(port, 8, SOCK_CLOEXEC);
+    listener_ = tests::support::Listen(port, 8, SOCK_CLOEXEC);
     if (listener_ >= 0 || port == 0) break;
     std::this_thread::sleep_for(kBindPause);
   }
   if (listener_ < 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-  port_ = loopback::PortOf(listener_);
+  port_ = tests::support::PortOf(listener_);
   thread_ = std::thread([this] { Play(); });
 }
 
@@ -136,4 +136,4 @@ std::vector<Received> ScriptedServer::Requests() {
   return received_;
 }
 
-}  // namespace http
+}  // namespace platform::http

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace http {
+namespace platform::http {
 
 // What the server does with a connection after one reply.
 enum class After {
@@ -73,4 +73,4 @@ class ScriptedServer {
   std::thread thread_;
 };
 
-}  // namespace http
+}  // namespace platform::http

@@ -7,7 +7,7 @@
 
 #include "platform/http/failures.h"
 
-namespace http {
+namespace platform::http {
 namespace {
 
 TEST(SocketErrorMessageTest, NumbersWithAndWithoutText) {
@@ -51,4 +51,4 @@ TEST(SocketErrorOfTest, PosixAndResolverErrorsMapOntoWindowsNumbers) {
 }
 
 }  // namespace
-}  // namespace http
+}  // namespace platform::http

@@ -14,7 +14,7 @@
 
 #include "platform/json/json.h"
 
-namespace json {
+namespace platform::json {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +170,4 @@ TEST(JsonTestSuiteTest, EveryFileReadsWithoutHarm) {
 }
 
 }  // namespace
-}  // namespace json
+}  // namespace platform::json

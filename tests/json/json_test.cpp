@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace json {
+namespace platform::json {
 namespace {
 
 using namespace std::string_literals;
@@ -377,4 +377,4 @@ TEST(JsonArrayTest, ElementsInTextOrder) {
 }
 
 }  // namespace
-}  // namespace json
+}  // namespace platform::json

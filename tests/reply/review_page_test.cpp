@@ -10,10 +10,10 @@
 
 #include "platform/codepage/codepage.h"
 
-namespace collector {
+namespace collector::reply {
 namespace {
 
-using codepage::Gbk;
+using platform::codepage::Gbk;
 
 // A reply body: the JSONP call around the object.
 std::string Reply(const std::string& object) { return "jsonp_reviews_list(" + object + ")"; }
@@ -152,7 +152,7 @@ TEST(ReviewPageTest, EveryKindOfValueReadsAsText) {
       // Escapes: two Chinese characters, a slash, a byte escape.
       {"\"\\u4e2d\\u6587\\/\\x41\"", Gbk(u"中文") + "/A"},
       // A character code page 936 lacks is replaced.
-      {"\"a\\u00e9b\\ud83d\\ude00c\"", "a" + codepage::Narrow(u"é") + "b?c"},
+      {"\"a\\u00e9b\\ud83d\\ude00c\"", "a" + platform::codepage::Narrow(u"é") + "b?c"},
   };
   for (const auto& [rank, text] : cases) {
     SCOPED_TRACE(rank);
@@ -291,4 +291,4 @@ TEST(ReviewPageTest, MovedPagesKeepTheirComments) {
 }
 
 }  // namespace
-}  // namespace collector
+}  // namespace collector::reply

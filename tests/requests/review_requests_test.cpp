@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace collector {
+namespace collector::requests {
 namespace {
 
 TEST(ItemIdOfTest, TextBehindTheFirstIdUpToTheNextAmpersand) {
@@ -55,4 +55,4 @@ TEST(ReviewListAddressTest, PiecesJoinedByteForByte) {
 }
 
 }  // namespace
-}  // namespace collector
+}  // namespace collector::requests

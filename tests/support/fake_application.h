@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "collector/ports/application.h"
+#include "platform/ports/run_host.h"
 
-namespace collector::testing {
+namespace tests::support {
 
 // The application around a command: records the plain messages shown and
 // how often pending messages were processed, and can run a scripted action
 // (a command chosen at that moment) at a given pending-message step.
-class FakeApplication : public Application {
+class FakeApplication : public platform::ports::RunHost {
  public:
   // Runs `action` during the pending-message step with this 1-based number.
   void AtStep(int step, std::function<void()> action) {
@@ -41,4 +41,4 @@ class FakeApplication : public Application {
   std::vector<std::string> messages_;
 };
 
-}  // namespace collector::testing
+}  // namespace tests::support

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "collector/ports/buyer_list.h"
+#include "platform/ports/buyer_list.h"
 #include "tests/support/review_page_bodies.h"
 
-namespace collector {
+// In the rows' own namespace, so that gtest's comparisons find them.
+namespace platform::ports {
 
 // Rows are equal when caption and sub-items are, byte for byte.
 inline bool operator==(const BuyerRow& left, const BuyerRow& right) {
@@ -22,15 +23,15 @@ inline void PrintTo(const BuyerRow& row, std::ostream* out) {
   *out << "\" (" << row.sub_items.size() << " sub-items)";
 }
 
-}  // namespace collector
+}  // namespace platform::ports
 
-namespace collector::testing {
+namespace tests::support {
 
 // The buyer list as a plain vector of rows.
-class FakeBuyerList : public BuyerList {
+class FakeBuyerList : public platform::ports::BuyerList {
  public:
   FakeBuyerList() = default;
-  explicit FakeBuyerList(std::vector<BuyerRow> rows) : rows_(std::move(rows)) {}
+  explicit FakeBuyerList(std::vector<platform::ports::BuyerRow> rows) : rows_(std::move(rows)) {}
 
   void Clear() override { rows_.clear(); }
   std::size_t Append() override {
@@ -44,22 +45,22 @@ class FakeBuyerList : public BuyerList {
     rows_.at(row).sub_items.push_back(std::move(text));
   }
   std::size_t Count() const override { return rows_.size(); }
-  const BuyerRow& Row(std::size_t index) const override { return rows_.at(index); }
+  const platform::ports::BuyerRow& Row(std::size_t index) const override { return rows_.at(index); }
 
   // Returns every row, in order.
-  const std::vector<BuyerRow>& rows() const { return rows_; }
+  const std::vector<platform::ports::BuyerRow>& rows() const { return rows_; }
   // Returns the row as the list would hold it after the run set it.
-  static BuyerRow Full(std::string id, std::string nick, std::string rank) {
-    return BuyerRow{std::move(id), {std::move(nick), std::move(rank)}};
+  static platform::ports::BuyerRow Full(std::string id, std::string nick, std::string rank) {
+    return platform::ports::BuyerRow{std::move(id), {std::move(nick), std::move(rank)}};
   }
 
  private:
-  std::vector<BuyerRow> rows_;
+  std::vector<platform::ports::BuyerRow> rows_;
 };
 
 // Returns the rows a run makes of the comments, in order.
-inline std::vector<BuyerRow> RowsOf(const std::vector<FakeComment>& comments) {
-  std::vector<BuyerRow> rows;
+inline std::vector<platform::ports::BuyerRow> RowsOf(const std::vector<FakeComment>& comments) {
+  std::vector<platform::ports::BuyerRow> rows;
   for (const FakeComment& comment : comments) {
     rows.push_back(FakeBuyerList::Full(comment.user_id, comment.nick, comment.rank));
   }
@@ -67,10 +68,10 @@ inline std::vector<BuyerRow> RowsOf(const std::vector<FakeComment>& comments) {
 }
 
 // Returns the rows of `first` followed by those of `second`.
-inline std::vector<BuyerRow> Joined(std::vector<BuyerRow> first,
-                                    const std::vector<BuyerRow>& second) {
+inline std::vector<platform::ports::BuyerRow> Joined(std::vector<platform::ports::BuyerRow> first,
+                                    const std::vector<platform::ports::BuyerRow>& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
 }
 
-}  // namespace collector::testing
+}  // namespace tests::support

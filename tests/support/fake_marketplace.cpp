@@ -15,7 +15,7 @@
 #include "platform/codepage/codepage.h"
 #include "tests/support/loopback.h"
 
-namespace collector::testing {
+namespace tests::support {
 namespace {
 
 constexpr int kPollMilliseconds = 20;
@@ -55,7 +55,7 @@ FakeReply NotFound() { return FakeReply{404, "Not Found", "<html>not found</html
 
 // Returns the bytes of the reply on the wire.
 std::string WireReply(const FakeReply& reply) {
-  std::string wire = "HTTP/1.1 " + codepage::DecimalText(reply.status) + " " + reply.reason +
+  std::string wire = "HTTP/1.1 " + platform::codepage::DecimalText(reply.status) + " " + reply.reason +
                      "\r\nContent-Type: text/html; charset=GBK\r\nContent-Length: " +
                      std::to_string(reply.body.size()) + "\r\n";
   if (reply.close) wire += "Connection: close\r\n";
@@ -200,10 +200,10 @@ struct FakeMarketplace::State {
 };
 
 FakeMarketplace::FakeMarketplace() : state_(std::make_unique<State>()) {
-  state_->listen_fd = loopback::Listen(0, 16, SOCK_CLOEXEC);
+  state_->listen_fd = tests::support::Listen(0, 16, SOCK_CLOEXEC);
   if (state_->listen_fd < 0)
     throw std::runtime_error("fake marketplace: cannot listen on 127.0.0.1");
-  state_->port = loopback::PortOf(state_->listen_fd);
+  state_->port = tests::support::PortOf(state_->listen_fd);
   state_->thread = std::thread([state = state_.get()] { state->Serve(); });
 }
 
@@ -254,4 +254,4 @@ int FakeMarketplace::Connections() const {
   return state_->connections;
 }
 
-}  // namespace collector::testing
+}  // namespace tests::support

@@ -10,7 +10,7 @@
 
 #include "tests/support/review_page_bodies.h"
 
-namespace collector::testing {
+namespace tests::support {
 
 // One reply of the fake marketplace.
 struct FakeReply {
@@ -83,4 +83,4 @@ class FakeMarketplace {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace collector::testing
+}  // namespace tests::support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace collector::testing {
+namespace tests::support {
 namespace {
 
 // A plain loopback client that reads one reply by its Content-Length.
@@ -131,4 +131,4 @@ TEST(FakeMarketplaceTest, ScriptedItemPageAndClosingReply) {
 }
 
 }  // namespace
-}  // namespace collector::testing
+}  // namespace tests::support

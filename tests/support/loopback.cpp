@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace loopback {
+namespace tests::support {
 
 int Listen(std::uint16_t port, int backlog, int flags) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | flags, 0);
@@ -38,4 +38,4 @@ std::uint16_t FreePort() {
   return port;
 }
 
-}  // namespace loopback
+}  // namespace tests::support

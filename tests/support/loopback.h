@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Listening sockets on 127.0.0.1 for the test servers.
-namespace loopback {
+namespace tests::support {
 
 // Returns a socket listening on 127.0.0.1 at `port` (0: any free port), with
 // SO_REUSEADDR so that a fixed port can be taken again at once; `flags` are
@@ -17,4 +17,4 @@ std::uint16_t PortOf(int socket);
 // Returns a loopback port that nothing listened on a moment ago.
 std::uint16_t FreePort();
 
-}  // namespace loopback
+}  // namespace tests::support

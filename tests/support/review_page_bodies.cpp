@@ -4,7 +4,7 @@
 
 #include "platform/codepage/codepage.h"
 
-namespace collector::testing {
+namespace tests::support {
 namespace {
 
 // Returns the JSON string literal of the 8-bit text. The second byte of a
@@ -13,7 +13,7 @@ std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (std::size_t index = 0; index < text.size(); ++index) {
     const char byte = text[index];
-    if (codepage::IsLeadByte(static_cast<unsigned char>(byte)) && index + 1 < text.size()) {
+    if (platform::codepage::IsLeadByte(static_cast<unsigned char>(byte)) && index + 1 < text.size()) {
       out.append(text.substr(index, 2));
       ++index;
     } else if (byte == '"' || byte == '\\') {
@@ -58,13 +58,13 @@ std::string ReviewPageBody(std::string_view max_page_json,
 }
 
 std::string ReviewPageBody(std::int32_t max_page, const std::vector<FakeComment>& comments) {
-  return ReviewPageBody(codepage::DecimalText(max_page), comments);
+  return ReviewPageBody(platform::codepage::DecimalText(max_page), comments);
 }
 
 std::vector<FakeComment> NumberedComments(std::string_view prefix, int count) {
   std::vector<FakeComment> comments;
   for (int index = 1; index <= count; ++index) {
-    const std::string number = codepage::DecimalText(index);
+    const std::string number = platform::codepage::DecimalText(index);
     std::string nick = std::string(prefix) + "nick" + number;
     // "买家" in code page 936.
     if (index % 3 == 0) nick += "\xC2\xF2\xBC\xD2";
@@ -79,4 +79,4 @@ std::string ItemPageBody(std::string_view user_id) {
          std::string(user_id) + ";shop=1';</script></head><body>item</body></html>";
 }
 
-}  // namespace collector::testing
+}  // namespace tests::support

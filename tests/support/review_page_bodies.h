@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace collector::testing {
+namespace tests::support {
 
 // One review as the rating service lists it. All 8-bit text of the code page
 // in force (a Chinese nickname as its code page 936 bytes).
@@ -35,4 +35,4 @@ std::vector<FakeComment> NumberedComments(std::string_view prefix, int count);
 // Returns an item page that carries the seller's user id as "userid=...;".
 std::string ItemPageBody(std::string_view user_id);
 
-}  // namespace collector::testing
+}  // namespace tests::support

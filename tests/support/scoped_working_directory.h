@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace collector::testing {
+namespace tests::support {
 
 // A fresh directory under the system's temporary folder that is the working
 // directory while this object lives; the previous one comes back and the
@@ -51,4 +51,4 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::string&
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-}  // namespace collector::testing
+}  // namespace tests::support

@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "platform/failure/failure.h"
-#include "collector/ports/downloader.h"
+#include "platform/ports/downloader.h"
 
-namespace collector::testing {
+namespace tests::support {
 
 // A download failure as the HTTP client raises it.
-class DownloadFailure : public platform::Failure {
+class DownloadFailure : public platform::failure::Failure {
  public:
-  using platform::Failure::Failure;
+  using platform::failure::Failure::Failure;
   const char* kind() const noexcept override { return "DownloadFailure"; }
 };
 
 // Answers each address with its scripted body or failure, and records every
 // address asked, in order. An address without a script fails, so that an
 // unexpected request shows in the test.
-class ScriptedDownloader : public Downloader {
+class ScriptedDownloader : public platform::ports::Downloader {
  public:
   void Answer(const std::string& address, std::string body) { script_[address] = std::move(body); }
   void Fail(const std::string& address, std::string message) {
@@ -44,4 +44,4 @@ class ScriptedDownloader : public Downloader {
   std::vector<std::string> asked_;
 };
 
-}  // namespace collector::testing
+}  // namespace tests::support

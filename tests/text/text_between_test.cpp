@@ -6,7 +6,7 @@
 
 #include "platform/codepage/codepage.h"
 
-namespace collector {
+namespace collector::text {
 namespace {
 
 using namespace std::string_literals;
@@ -62,12 +62,12 @@ const Case kCases[] = {
 
 class TextBetweenTest : public ::testing::TestWithParam<unsigned> {
  protected:
-  void SetUp() override { codepage::SetCodePage(GetParam()); }
-  void TearDown() override { codepage::SetCodePage(codepage::kDefaultCodePage); }
+  void SetUp() override { platform::codepage::SetCodePage(GetParam()); }
+  void TearDown() override { platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage); }
 };
 
 TEST_P(TextBetweenTest, Cases) {
-  const bool lead_bytes = codepage::HasLeadBytes();
+  const bool lead_bytes = platform::codepage::HasLeadBytes();
   for (const Case& c : kCases) {
     EXPECT_EQ(TextBetween(c.source, c.start, c.end),
               lead_bytes ? c.with_lead_bytes : c.without_lead_bytes)
@@ -92,4 +92,4 @@ TEST(FindMarkerTest, SkipsSecondBytesAcrossLongDoubleByteRuns) {
 }
 
 }  // namespace
-}  // namespace collector
+}  // namespace collector::text

@@ -10,14 +10,14 @@
 #include "platform/failure/failure.h"
 #include "tests/ui/qt_test_support.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
-using ui_test::BoxAnswerer;
+using tests::ui::BoxAnswerer;
 
 constexpr char kTitle[] = "Vormelis V2.0";
 
-class ReadError : public platform::Failure {
+class ReadError : public failure::Failure {
  public:
   using Failure::Failure;
   const char* kind() const noexcept override { return "EReadError"; }
@@ -58,7 +58,7 @@ TEST_F(ApplicationTest, FailureLeavingACommandIsShownAndTheNextCommandRuns) {
 
 TEST_F(ApplicationTest, EmptyMessageShowsAnEmptyErrorBox) {
   BoxAnswerer answerer;
-  application_.Dispatch([] { throw platform::Failure(""); });
+  application_.Dispatch([] { throw failure::Failure(""); });
   ASSERT_EQ(answerer.boxes().size(), 1u);
   EXPECT_EQ(answerer.boxes()[0].text, "");
 }
@@ -93,7 +93,7 @@ TEST_F(ApplicationTest, PlainBoxShownWhileTerminatingClosesByItself) {
       box->close();
     }
   });
-  watchdog.start(ui_test::kWaitMilliseconds);
+  watchdog.start(tests::ui::kWaitMilliseconds);
   application_.ShowMessage("20");
   EXPECT_FALSE(had_to_close);
 }
@@ -108,7 +108,7 @@ TEST_F(ApplicationTest, OpenPlainBoxClosesByItselfWhenTheWindowIsClosed) {
       CloseMainWindow();
     }
   });
-  closer.start(ui_test::kPollMilliseconds);
+  closer.start(tests::ui::kPollMilliseconds);
   application_.ShowMessage("20");
   EXPECT_TRUE(closed);
   EXPECT_TRUE(application_.terminating());
@@ -136,4 +136,4 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheLoop) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace platform::ui

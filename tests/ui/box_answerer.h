@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <vector>
 
-namespace ui_test {
+namespace tests::ui {
 
 // How long a helper waits for a box or menu before a test gives up.
 inline constexpr int kWaitMilliseconds = 5000;
@@ -119,4 +119,4 @@ class BoxAnswerer : public QObject {
   std::vector<SeenBox> boxes_;
 };
 
-}  // namespace ui_test
+}  // namespace tests::ui

@@ -11,15 +11,15 @@
 #include "platform/ui/buyer_list_model.h"
 #include "platform/ui/buyer_list_view.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
-using ui_test::Shown;
+using tests::ui::Shown;
 
 const QStringList kTitles = {QStringLiteral(u"用户ID"), QStringLiteral(u"淘宝用户名"),
                              QStringLiteral(u"用户信用")};
 
-void AddBuyer(collector::BuyerList& list, const std::string& id, const std::string& nick,
+void AddBuyer(ports::BuyerList& list, const std::string& id, const std::string& nick,
               const std::string& rank) {
   const std::size_t row = list.Append();
   list.SetCaption(row, id);
@@ -255,4 +255,4 @@ TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace platform::ui

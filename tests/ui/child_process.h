@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ui_test {
+namespace tests::ui {
 
 // How long a child may run before it is killed and counted as hanging.
 inline constexpr std::chrono::seconds kChildTimeout{60};
@@ -90,4 +90,4 @@ inline ChildResult RunChild(const std::vector<std::string>& argv,
   return result;
 }
 
-}  // namespace ui_test
+}  // namespace tests::ui

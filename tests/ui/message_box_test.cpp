@@ -13,11 +13,11 @@
 #include "platform/ui/error_box.h"
 #include "platform/ui/start_up_failure.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
-using ui_test::Answer;
-using ui_test::BoxAnswerer;
+using tests::ui::Answer;
+using tests::ui::BoxAnswerer;
 
 constexpr char kTitle[] = "Vormelis V2.0";
 
@@ -75,7 +75,7 @@ TEST(PlainMessageBoxTest, TitledPlainModalCentredWithOneOk) {
   application.ShowMessage(codepage::Gbk(u"共为您采集到") + "20" + codepage::Gbk(u"个淘宝用户"));
 
   ASSERT_EQ(answerer.boxes().size(), 1u);
-  const ui_test::SeenBox& box = answerer.boxes()[0];
+  const tests::ui::SeenBox& box = answerer.boxes()[0];
   EXPECT_EQ(box.title, kTitle);
   EXPECT_EQ(box.text, QStringLiteral(u"共为您采集到20个淘宝用户"));
   EXPECT_EQ(box.icon, QMessageBox::NoIcon);
@@ -121,7 +121,7 @@ ButtonPlace OkPlaceIn(const std::function<void()>& show) {
     place = {box->rect(), QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()), ok->text()};
     ok->click();
   });
-  watcher.start(ui_test::kPollMilliseconds);
+  watcher.start(tests::ui::kPollMilliseconds);
   show();
   return place;
 }
@@ -148,7 +148,7 @@ TEST(MessageBoxTest, VeryLongTextIsWrappedWithinTheScreen) {
     ShowErrorBox(kTitle, text);
     application.ShowMessage(text);
     ASSERT_EQ(answerer.boxes().size(), 2u);
-    for (const ui_test::SeenBox& box : answerer.boxes()) {
+    for (const tests::ui::SeenBox& box : answerer.boxes()) {
       EXPECT_TRUE(screen.contains(box.frame)) << box.frame.x() << "," << box.frame.y() << " "
                                               << box.frame.width() << "x" << box.frame.height();
       EXPECT_TRUE(box.text.startsWith(QString::fromStdString(text))) << "the text is whole";
@@ -157,4 +157,4 @@ TEST(MessageBoxTest, VeryLongTextIsWrappedWithinTheScreen) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace platform::ui

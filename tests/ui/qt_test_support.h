@@ -20,14 +20,14 @@
 #include "tests/ui/box_answerer.h"
 #include "platform/codepage/codepage.h"
 
-namespace ui_test {
+namespace tests::ui {
 
 // Creates the QApplication before the first test and destroys it after the
 // last, inside main, so nothing Qt owns outlives it.
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    codepage::SetCodePage(codepage::kDefaultCodePage);
+    platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
     application_ = std::make_unique<QApplication>(argc_, argv_);
   }
   void TearDown() override { application_.reset(); }
@@ -45,7 +45,7 @@ inline ::testing::Environment* const kQtEnvironment =
 // Returns the UTF-16 text of one of the program's own literals, as a box
 // shows it.
 inline QString Shown(std::u16string_view text) {
-  return QString::fromStdU16String(codepage::Widen(codepage::Gbk(text)));
+  return QString::fromStdU16String(platform::codepage::Widen(platform::codepage::Gbk(text)));
 }
 
 // Watches for pop-up menus while it lives: records the lines of each one that
@@ -101,4 +101,4 @@ inline void RightClick(QWidget* window, QPoint at) {
   QApplication::sendEvent(target, &event);
 }
 
-}  // namespace ui_test
+}  // namespace tests::ui

@@ -8,7 +8,7 @@
 
 #include "tests/ui/qt_test_support.h"
 
-namespace ui {
+namespace platform::ui {
 namespace {
 
 constexpr int kDisableTag = 99;
@@ -72,4 +72,4 @@ TEST_F(SkinDataTest, UnreadableStoreLeavesThePlatformLook) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace platform::ui

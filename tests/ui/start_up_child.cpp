@@ -22,7 +22,7 @@
 
 namespace {
 
-ui_test::BoxAnswerer* answerer = nullptr;
+tests::ui::BoxAnswerer* answerer = nullptr;
 
 std::string Escaped(const QString& text) {
   std::string line = text.toUtf8().toStdString();
@@ -31,7 +31,7 @@ std::string Escaped(const QString& text) {
   return escaped;
 }
 
-void AnswerBoxes() { answerer = new ui_test::BoxAnswerer; }
+void AnswerBoxes() { answerer = new tests::ui::BoxAnswerer; }
 
 void InspectMainWindow() {
   auto* timer = new QTimer(qApp);
@@ -47,12 +47,12 @@ void InspectMainWindow() {
       return;
     }
   });
-  timer->start(ui_test::kPollMilliseconds);
+  timer->start(tests::ui::kPollMilliseconds);
 }
 
 void PrintBoxes() {
   if (answerer == nullptr) return;
-  for (const ui_test::SeenBox& box : answerer->boxes()) {
+  for (const tests::ui::SeenBox& box : answerer->boxes()) {
     std::printf("box\t%s\t%d\t%s\n", Escaped(box.title).c_str(), static_cast<int>(box.icon),
                 Escaped(box.text).c_str());
   }

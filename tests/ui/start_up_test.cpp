@@ -16,8 +16,8 @@
 namespace app {
 namespace {
 
-using ui_test::ChildResult;
-using ui_test::RunChild;
+using tests::ui::ChildResult;
+using tests::ui::RunChild;
 
 const std::string kChild = START_UP_CHILD;
 const std::string kOffscreen = "QT_QPA_PLATFORM=offscreen";

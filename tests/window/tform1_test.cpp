@@ -16,12 +16,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/buyer_list_view.h"
 
-namespace collector {
+namespace collector::window {
 namespace {
 
-using ui_test::BoxAnswerer;
-using ui_test::PopupWatcher;
-using ui_test::Shown;
+using tests::ui::BoxAnswerer;
+using tests::ui::PopupWatcher;
+using tests::ui::Shown;
 
 constexpr char kTitle[] = "Vormelis V2.0";
 constexpr int kNoMenuWait = 100;
@@ -42,7 +42,7 @@ class TForm1Test : public ::testing::Test {
   // and the menu itself; no lines when none opens.
   PopupWatcher::SeenMenu RightClickAt(QPoint at) {
     PopupWatcher watcher;
-    ui_test::RightClick(&form_, at);
+    tests::ui::RightClick(&form_, at);
     // Some menus open without blocking; give them a moment to appear.
     (void)QTest::qWaitFor([&] { return !watcher.menus().empty(); }, kNoMenuWait);
     return watcher.menus().empty() ? PopupWatcher::SeenMenu{} : watcher.menus().front();
@@ -53,7 +53,7 @@ class TForm1Test : public ::testing::Test {
     return QRect(widget->mapTo(&form_, QPoint(0, 0)), widget->size());
   }
 
-  ui::Application application_;
+  platform::ui::Application application_;
   TForm1 form_;
 };
 
@@ -159,7 +159,7 @@ TEST_F(TForm1Test, QtsOwnMenusSpeakChinese) {
   // The list's scroll bar keeps a menu of its own, in Chinese too.
   for (int row = 0; row < 40; ++row) form_.ListView1->Items().Append();
   QScrollBar* bar = form_.ListView1->verticalScrollBar();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, ui_test::kWaitMilliseconds));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, tests::ui::kWaitMilliseconds));
   const PopupWatcher::SeenMenu scroll_menu = RightClickAt(InForm(bar).center());
   EXPECT_NE(scroll_menu.menu, form_.PopupMenu1);
   ASSERT_FALSE(scroll_menu.lines.isEmpty());
@@ -171,10 +171,10 @@ TEST_F(TForm1Test, ContactBoxShowsTheMakerAnyNumberOfTimes) {
   BoxAnswerer answerer;
   for (int time = 0; time < 2; ++time) {
     PopupWatcher chooser(QStringLiteral(u"联系软件作者"));
-    ui_test::RightClick(&form_, QPoint(100, 200));
+    tests::ui::RightClick(&form_, QPoint(100, 200));
   }
   ASSERT_EQ(answerer.boxes().size(), 2u);
-  for (const ui_test::SeenBox& box : answerer.boxes()) {
+  for (const tests::ui::SeenBox& box : answerer.boxes()) {
     EXPECT_EQ(box.title, Shown(u"联系软件作者"));
     EXPECT_EQ(box.text, Shown(u"网名:Orvanne QQ:") + ContactNumber());
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
@@ -187,10 +187,10 @@ TEST_F(TForm1Test, ContactBoxShowsTheMakerAnyNumberOfTimes) {
 
 TEST_F(TForm1Test, CommandsWorkAgainAfterAnErrorBox) {
   BoxAnswerer answerer;
-  application_.Dispatch([] { throw platform::Failure("Stream write error"); });
+  application_.Dispatch([] { throw platform::failure::Failure("Stream write error"); });
   form_.N4->trigger();
   PopupWatcher chooser(QStringLiteral(u"联系软件作者"));
-  ui_test::RightClick(&form_, QPoint(100, 200));
+  tests::ui::RightClick(&form_, QPoint(100, 200));
 
   ASSERT_EQ(answerer.boxes().size(), 3u);
   EXPECT_EQ(answerer.boxes()[0].text, "Stream write error.");
@@ -201,10 +201,10 @@ TEST_F(TForm1Test, CommandsWorkAgainAfterAnErrorBox) {
 }
 
 TEST_F(TForm1Test, SelectedRowIsMarkedOnlyWhileTheListHasTheFocus) {
-  ui::BuyerListView* list = form_.ListView1;
+  platform::ui::BuyerListView* list = form_.ListView1;
   for (int row = 0; row < 2; ++row) list->Items().Append();
   list->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, ui_test::kWaitMilliseconds));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, tests::ui::kWaitMilliseconds));
   list->setCurrentIndex(list->model()->index(0, 0));
   // Whether the selected row's cell looks other than the same cell of the
   // row below it, which is not selected.
@@ -216,11 +216,11 @@ TEST_F(TForm1Test, SelectedRowIsMarkedOnlyWhileTheListHasTheFocus) {
   };
   EXPECT_TRUE(marked());
   form_.Edit1->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form_.Edit1->hasFocus(); }, ui_test::kWaitMilliseconds));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form_.Edit1->hasFocus(); }, tests::ui::kWaitMilliseconds));
   EXPECT_FALSE(marked());
   EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 1) << "the selection itself stays";
   list->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, ui_test::kWaitMilliseconds));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, tests::ui::kWaitMilliseconds));
   EXPECT_TRUE(marked());
 }
 
@@ -256,4 +256,4 @@ TEST_F(TForm1Test, FocusStartsInTheListAndTabWalksListAndAddress) {
 }
 
 }  // namespace
-}  // namespace collector
+}  // namespace collector::window

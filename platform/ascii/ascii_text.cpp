@@ -1,6 +1,6 @@
-#include "platform/cookies/cookie_text.h"
+#include "platform/ascii/ascii_text.h"
 
-namespace http {
+namespace platform::ascii {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -49,4 +49,4 @@ bool IsDottedIpv4(std::string_view text) {
   }
 }
 
-}  // namespace http
+}  // namespace platform::ascii

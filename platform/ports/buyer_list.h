@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace collector {
+namespace platform::ports {
 
 // One row of the buyer list: the user id as its caption, then the nickname
 // and the credit rank as its sub-items. All 8-bit text.
@@ -32,4 +32,4 @@ class BuyerList {
   virtual const BuyerRow& Row(std::size_t index) const = 0;
 };
 
-}  // namespace collector
+}  // namespace platform::ports

@@ -1,10 +1,10 @@
-#include "collector/export/export_failures.h"
+#include "collector/export_file/export_failures.h"
 
 #include <system_error>
 
 #include "platform/codepage/codepage.h"
 
-namespace collector {
+namespace collector::export_file {
 namespace {
 
 // Returns whether a trailing byte of a system description is dropped.
@@ -17,7 +17,7 @@ bool IsTrailingNoise(char byte) {
 
 ListIndexError::ListIndexError(std::size_t index)
     : Failure("List index out of bounds (" +
-              codepage::DecimalText(static_cast<std::int32_t>(index)) + ")") {}
+              platform::codepage::DecimalText(static_cast<std::int32_t>(index)) + ")") {}
 
 FileCreateError::FileCreateError(std::string_view full_path, int error_number)
     : Failure("Cannot create file \"" + std::string(full_path) + "\". " +
@@ -29,4 +29,4 @@ std::string SystemErrorDescription(int error_number) {
   return description;
 }
 
-}  // namespace collector
+}  // namespace collector::export_file

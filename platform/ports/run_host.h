@@ -2,12 +2,12 @@
 
 #include <string>
 
-namespace collector {
+namespace platform::ports {
 
 // What a command needs of the application around it.
-class Application {
+class RunHost {
  public:
-  virtual ~Application() = default;
+  virtual ~RunHost() = default;
 
   // Has every window message that waits handled, until none is left. A quit
   // only marks the application as terminating. Commands chosen meanwhile run
@@ -18,4 +18,4 @@ class Application {
   virtual void ShowMessage(const std::string& text) = 0;
 };
 
-}  // namespace collector
+}  // namespace platform::ports

@@ -1,4 +1,4 @@
-#include "collector/export/whole_file_writer.h"
+#include "collector/export_file/whole_file_writer.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "platform/codepage/codepage.h"
-#include "collector/export/export_failures.h"
+#include "collector/export_file/export_failures.h"
 
-namespace collector {
+namespace collector::export_file {
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,7 +164,7 @@ std::string FullPathInWorkingDirectory(const std::string& name) {
   // File names are UTF-8 bytes here; the message is text of the code page.
   // A name that is not UTF-8 is shown with its bytes as they are.
   try {
-    return codepage::Narrow(full.u16string());
+    return platform::codepage::Narrow(full.u16string());
   } catch (const std::system_error&) {
     return full.native();
   }
@@ -207,4 +207,4 @@ void WriteWholeFile(const std::string& name, std::string_view text) {
   FlushFolder(target);
 }
 
-}  // namespace collector
+}  // namespace collector::export_file

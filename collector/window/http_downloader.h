@@ -3,20 +3,20 @@
 #include <string>
 
 #include "platform/http/http_client.h"
-#include "collector/ports/downloader.h"
+#include "platform/ports/downloader.h"
 
-namespace collector {
+namespace collector::window {
 
 // The downloads of a run, made through the window's HTTP client so that its
 // kept connection and its cookies serve every run.
-class HttpDownloader : public Downloader {
+class HttpDownloader : public platform::ports::Downloader {
  public:
-  explicit HttpDownloader(http::HttpClient& client) : client_(client) {}
+  explicit HttpDownloader(platform::http::HttpClient& client) : client_(client) {}
 
   std::string Download(const std::string& address) override { return client_.Get(address); }
 
  private:
-  http::HttpClient& client_;
+  platform::http::HttpClient& client_;
 };
 
-}  // namespace collector
+}  // namespace collector::window

@@ -6,10 +6,10 @@
 
 #include "platform/failure/failure.h"
 
-namespace collector {
+namespace collector::export_file {
 
 // A row of the buyer list lacks the sub-item that was asked for.
-class ListIndexError : public platform::Failure {
+class ListIndexError : public platform::failure::Failure {
  public:
   // Names the missing sub-item's 0-based index: "List index out of bounds (0)".
   explicit ListIndexError(std::size_t index);
@@ -17,7 +17,7 @@ class ListIndexError : public platform::Failure {
 };
 
 // The export file could not be created, emptied or opened for writing.
-class FileCreateError : public platform::Failure {
+class FileCreateError : public platform::failure::Failure {
  public:
   // Names the file's full path and the system's description of `error_number`.
   FileCreateError(std::string_view full_path, int error_number);
@@ -25,7 +25,7 @@ class FileCreateError : public platform::Failure {
 };
 
 // The export file did not take the whole text.
-class StreamWriteError : public platform::Failure {
+class StreamWriteError : public platform::failure::Failure {
  public:
   StreamWriteError() : Failure("Stream write error") {}
   const char* kind() const noexcept override { return "StreamWriteError"; }
@@ -35,4 +35,4 @@ class StreamWriteError : public platform::Failure {
 // blanks, control characters and full stops, so that it can end a sentence.
 std::string SystemErrorDescription(int error_number);
 
-}  // namespace collector
+}  // namespace collector::export_file

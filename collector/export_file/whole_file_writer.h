@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace collector {
+namespace collector::export_file {
 
 // Replaces the file `name` in the working directory with the text, so that
 // the file holds at every moment either its old whole text or the new whole
@@ -24,4 +24,4 @@ void WriteWholeFile(const std::string& name, std::string_view text);
 // was removed), the one found last stands in for it.
 std::string FullPathInWorkingDirectory(const std::string& name);
 
-}  // namespace collector
+}  // namespace collector::export_file

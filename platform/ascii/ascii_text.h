@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace http {
+namespace platform::ascii {
 
 // Returns the text without the blanks (spaces and tabs) at its start and end.
 std::string_view TrimBlanks(std::string_view text);
@@ -18,4 +18,4 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // 0 to 255, of one to three digits each, joined by ".".
 bool IsDottedIpv4(std::string_view text);
 
-}  // namespace http
+}  // namespace platform::ascii
