@@ -52,9 +52,10 @@ class BoxCloser : public QObject {
 };
 
 void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
   QtApplication();
   codepage::SetCodePage(codepage::kDefaultCodePage);
-  collector::testing::FakeMarketplace& marketplace = run_bench::Marketplace();
+  collector::testing::FakeMarketplace& marketplace = run_bench::Marketplace(pages);
   ui::Application application("Vormelis V2.0");
   collector::TForm1 form(application, marketplace.Host());
   application.SetMainWindow(&form);
@@ -64,13 +65,18 @@ void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
   BoxCloser closer;
   for (auto _ : state) {
     form.N1->trigger();
-    if (form.ListView1->Items().Count() != static_cast<std::size_t>(run_bench::kRows)) {
+    if (form.ListView1->Items().Count() !=
+        static_cast<std::size_t>(pages * run_bench::kCommentsPerPage)) {
       state.SkipWithError("the run collected the wrong number of rows");
     }
     marketplace.ForgetRequests();
   }
+  run_bench::ReportRun(state, pages);
   run_bench::ReportPeakMemory(state);
 }
-BENCHMARK(BM_CollectBuyersThroughTheWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectBuyersThroughTheWindow)
+    ->Arg(run_bench::kShortRun)
+    ->Arg(run_bench::kLongRun)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
