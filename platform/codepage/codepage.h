@@ -21,8 +21,10 @@ enum class ByteKind {
 };
 
 // Selects the process's 8-bit code page by its Windows number (936, 1252, ...)
-// and takes its lead bytes. Throws std::invalid_argument when the system has
-// no converter for it; the previous code page then stays in force.
+// and builds its conversion tables from the system's converter (a few
+// milliseconds; 936's are built once). Throws std::invalid_argument when the
+// system has no converter for it or its characters do not fit the tables; the
+// previous code page then stays in force.
 void SetCodePage(unsigned number);
 
 // Returns the code page in force.
@@ -35,14 +37,19 @@ bool IsLeadByte(unsigned char byte);
 // Returns whether the code page in force has any lead bytes at all.
 bool HasLeadBytes();
 
-// Returns the UTF-16 form of the whole text. Bytes that form no character
-// become U+FFFD, one per byte; a NUL byte gives the unit 0. Never throws
-// anything but std::bad_alloc.
+// Returns the UTF-16 form of the whole text, one unit per character. A lead
+// byte and a byte that may follow it (0x40-0x7E, 0x80-0xFE in 936) are one
+// character, U+FFFD when the code page assigns none; a lead byte before any
+// other byte or at the end gives U+FFFD and the next byte is read on its own,
+// as is every byte that is no character. A NUL byte gives the unit 0. In 936
+// the user-defined areas give the Private Use Area units Windows gives them.
+// Never throws anything but std::bad_alloc.
 std::u16string Widen(std::string_view text);
 
 // Returns the 8-bit form of the whole text. A character the code page lacks,
-// a lone surrogate included, becomes "?". Never throws anything but
-// std::bad_alloc.
+// a lone surrogate included, becomes "?"; a surrogate pair is one character.
+// In 936 the Private Use Area units of the user-defined areas give back their
+// two bytes. Never throws anything but std::bad_alloc.
 std::string Narrow(std::u16string_view text);
 
 // Returns the code page 936 bytes of one of the program's own texts. Its

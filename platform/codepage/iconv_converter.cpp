@@ -23,8 +23,7 @@ IconvConverter& IconvConverter::operator=(IconvConverter&& other) noexcept {
   return *this;
 }
 
-IconvConverter::Result IconvConverter::Convert(const char*& in, std::size_t& in_left,
-                                               char*& out,
+IconvConverter::Result IconvConverter::Convert(const char*& in, std::size_t& in_left, char*& out,
                                                std::size_t& out_left) noexcept {
   // iconv's input pointer is not const-qualified, though it only reads it.
   char* source = const_cast<char*>(in);
@@ -42,5 +41,18 @@ IconvConverter::Result IconvConverter::Convert(const char*& in, std::size_t& in_
 }
 
 void IconvConverter::Reset() noexcept { iconv(handle_, nullptr, nullptr, nullptr, nullptr); }
+
+long IconvConverter::ConvertAlone(const char* in, std::size_t in_left, char* out,
+                                  std::size_t room) noexcept {
+  char* const first = out;
+  std::size_t out_left = room;
+  bool converted = Convert(in, in_left, out, out_left) == Result::kDone;
+  // A converter that waits for a combining mark writes the waiting letter only
+  // when told that the text ends.
+  converted = converted &&
+              iconv(handle_, nullptr, nullptr, &out, &out_left) != static_cast<std::size_t>(-1);
+  Reset();
+  return converted ? static_cast<long>(out - first) : -1;
+}
 
 }  // namespace codepage

@@ -35,11 +35,15 @@ class IconvConverter {
 
   // Converts as much of [in, in + in_left) as it can into [out, out + out_left),
   // advancing the pointers and shrinking the counts by what was used.
-  Result Convert(const char*& in, std::size_t& in_left, char*& out,
-                 std::size_t& out_left) noexcept;
+  Result Convert(const char*& in, std::size_t& in_left, char*& out, std::size_t& out_left) noexcept;
 
   // Puts the converter back into its initial shift state.
   void Reset() noexcept;
+
+  // Converts the whole of `in` as one text: converts, then flushes what the
+  // converter holds back, then resets it. Returns the number of bytes written
+  // to `out`, or -1 when the input is invalid, incomplete or too long for `out`.
+  long ConvertAlone(const char* in, std::size_t in_left, char* out, std::size_t room) noexcept;
 
  private:
   static inline const iconv_t kInvalidHandle = reinterpret_cast<iconv_t>(-1);

@@ -9,6 +9,8 @@
 //   - Any other run of characters where a value should stand is a bare word
 //     and gives a string: up to the next "," or closing bracket, blanks at its
 //     end dropped; for the top value, up to the end of the text as it stands.
+//     A run that begins with true, false or null but goes on behind the word
+//     (trueish, "null x") is a bare word too.
 //   - Escapes: "\xHH" gives the unit HH, "\uXXXX" one unit (a lone surrogate
 //     stays as it is), a backslash in front of any other character gives that
 //     character.
@@ -194,18 +196,29 @@ struct Parser {
     return ReadBareWord(out);
   }
 
-  // Reads true, false or null when one stands at the position.
+  // Reads true, false or null when one stands at the position and the value
+  // ends behind it. A run that merely begins with one (trueish, null_x) is
+  // left where it is, to be read as a bare word.
   bool ReadWord(Value& out) {
+    Value word;
     if (LooksAt(u"true")) {
-      out = Value(true);
+      word = Value(true);
     } else if (LooksAt(u"false")) {
-      out = Value(false);
+      word = Value(false);
     } else if (LooksAt(u"null")) {
-      out = Value(nullptr);
+      word = Value(nullptr);
     } else {
       return false;
     }
+    const char16_t* const first = at;
     at += (*at == u'f') ? 5 : 4;
+    const char16_t* const behind = at;
+    if (!SkipBlanks() || (at != end && *at != u',' && *at != u'}' && *at != u']')) {
+      at = first;
+      return false;
+    }
+    at = behind;
+    out = std::move(word);
     return true;
   }
 

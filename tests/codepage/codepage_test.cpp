@@ -66,7 +66,9 @@ TEST_F(CodePageTest, EuroSignIsByte80AsWindowsHasIt) {
 TEST_F(CodePageTest, InvalidBytesBecomeReplacementCharacters) {
   // 0xFF is no character; a lead byte before a byte that cannot follow it and
   // a lead byte at the very end are no characters either.
-  EXPECT_EQ(Widen("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Widen("a\xFF"
+                  "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Widen("\xFF\xFF\xFF"), u"\uFFFD\uFFFD\uFFFD");
   EXPECT_EQ(Widen("\x81 x"), u"\uFFFD x");
   EXPECT_EQ(Widen("\xD6\xD0\xD6"), u"中\uFFFD");
@@ -74,10 +76,10 @@ TEST_F(CodePageTest, InvalidBytesBecomeReplacementCharacters) {
 }
 
 TEST_F(CodePageTest, CharactersTheCodePageLacksBecomeQuestionMarks) {
-  EXPECT_EQ(Narrow(u"a\u0E01b"), "a?b");          // Thai letter
-  EXPECT_EQ(Narrow(u"x\U0001F600y"), "x?y");      // a whole surrogate pair
-  EXPECT_EQ(Narrow(u"x\xD800y"), "x?y");          // lone high surrogate
-  EXPECT_EQ(Narrow(u"\xDC00\xD800"), "??");       // lone low, then lone high at the end
+  EXPECT_EQ(Narrow(u"a\u0E01b"), "a?b");      // Thai letter
+  EXPECT_EQ(Narrow(u"x\U0001F600y"), "x?y");  // a whole surrogate pair
+  EXPECT_EQ(Narrow(u"x\xD800y"), "x?y");      // lone high surrogate
+  EXPECT_EQ(Narrow(u"\xDC00\xD800"), "??");   // lone low, then lone high at the end
   EXPECT_EQ(Narrow(u"中\u0E01中"), "\xD6\xD0?\xD6\xD0");
 }
 
@@ -88,9 +90,26 @@ TEST_F(CodePageTest, WindowsLatinCodePageConverts) {
   EXPECT_EQ(Narrow(u"café 中"), "caf\xE9 ?");
 }
 
+TEST_F(CodePageTest, ConvertersThatWaitForACombiningMarkKeepNothingBack) {
+  // glibc's 1258 and 1255 hold a letter back until they see whether a
+  // combining mark follows; a letter at the end must still come out, and
+  // must not join the next text's mark.
+  SetCodePage(1258);
+  EXPECT_EQ(Widen("\xC3"), u"\u0102");
+  EXPECT_EQ(Widen("\xEC"), u"\u0301");
+  EXPECT_EQ(Widen("a\xC3\xEC"
+                  "b"),
+            u"a\u0102\u0301b");
+  EXPECT_EQ(Narrow(u"\u0102\u0301"), "\xC3\xEC");
+  SetCodePage(1255);
+  EXPECT_EQ(Widen("\xE0"), u"\u05D0");
+  EXPECT_EQ(Widen("\xE0\xC8"), u"\u05D0\u05B8");
+}
+
 TEST_F(CodePageTest, LongMixedTextRoundTrips) {
   std::string text;
-  for (int i = 0; i < 5000; ++i) text += "{\"nick\":\"" + kCollected + "\",\"rank\":" + std::to_string(i) + "}";
+  for (int i = 0; i < 5000; ++i)
+    text += "{\"nick\":\"" + kCollected + "\",\"rank\":" + std::to_string(i) + "}";
   EXPECT_EQ(Narrow(Widen(text)), text);
 }
 
@@ -98,19 +117,28 @@ TEST(DecimalTextTest, PlainDigits) {
   const struct {
     std::int32_t value;
     const char* text;
-  } cases[] = {{0, "0"},           {1, "1"},          {10, "10"},
-               {1000, "1000"},     {125, "125"},      {-1, "-1"},
-               {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+  } cases[] = {{0, "0"},
+               {1, "1"},
+               {10, "10"},
+               {1000, "1000"},
+               {125, "125"},
+               {-1, "-1"},
+               {INT_MAX, "2147483647"},
+               {INT_MIN, "-2147483648"}};
   for (const auto& c : cases) EXPECT_EQ(DecimalText(c.value), c.text);
 }
 
 TEST_F(CodePageTest, ByteKinds) {
-  const std::string gbk = "\xB0\xA1" "A";
+  const std::string gbk =
+      "\xB0\xA1"
+      "A";
   EXPECT_EQ(KindOfByte(gbk, 0), ByteKind::kFirst);
   EXPECT_EQ(KindOfByte(gbk, 1), ByteKind::kSecond);
   EXPECT_EQ(KindOfByte(gbk, 2), ByteKind::kSingle);
 
-  const std::string run = "\xA1\xA1\xA1" "A";
+  const std::string run =
+      "\xA1\xA1\xA1"
+      "A";
   EXPECT_EQ(KindOfByte(run, 0), ByteKind::kFirst);
   EXPECT_EQ(KindOfByte(run, 1), ByteKind::kSecond);
   EXPECT_EQ(KindOfByte(run, 2), ByteKind::kFirst);

@@ -83,7 +83,11 @@ TEST(JsonParseTest, LenientSyntax) {
       // Words match as they stand, in lower case.
       {u"[true,false,null]", Reading{kArray, u"[true,false,null]"}},
       {u"[True]", Reading{kArray, u"[\"True\"]"}},
-      {u"[truex]", std::nullopt},
+      // A run that merely begins with a word is a bare word.
+      {u"[trueish,nullable , false_x]", Reading{kArray, u"[\"trueish\",\"nullable\",\"false_x\"]"}},
+      {u"{\"a\":true x,\"b\":null/**/}", Reading{kObject, u"{\"a\":\"true x\",\"b\":null}"}},
+      {u"[ true /* c */ , false\n]", Reading{kArray, u"[true,false]"}},
+      {u"{\"nick\":nullable}", Reading{kObject, u"{\"nick\":\"nullable\"}"}},
       // Empty containers, nested.
       {u"{\"a\":{},\"b\":[]}", Reading{kObject, u"{\"a\":{},\"b\":[]}"}},
       // Whatever follows the top value is not read.
@@ -135,6 +139,9 @@ TEST(JsonParseTest, TopValueThatIsNoObject) {
       {u"false", Reading{Kind::kBoolean, u"false"}},
       {u"null", Reading{Kind::kNull, u"null"}},
       {u"nul", Reading{kString, u"nul"}},
+      {u"trueish", Reading{kString, u"trueish"}},
+      {u"null x", Reading{kString, u"null x"}},
+      {u"true}]}", Reading{Kind::kBoolean, u"true"}},
   });
 }
 

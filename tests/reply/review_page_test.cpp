@@ -71,6 +71,34 @@ TEST(ReviewPageTest, ReadsPageCountAndBuyersInReplyOrder) {
   EXPECT_THROW(page.Buyer(2), std::out_of_range);
 }
 
+TEST(ReviewPageTest, NicknamesWithUserDefinedCharactersKeepEveryRowIntact) {
+  // Characters of 936's user-defined areas whose second byte is ASCII: a
+  // backslash in front of the closing quote, and "}" in front of "]})", which
+  // the cut passes over as it lies inside a character.
+  const std::string nicks[] = {
+      "\xA1\x5C",
+      "\xAA\xA1\xD6\xD0",
+      "\xA1}]})x",
+      "\xFE\xFE\xA7\xA0"
+      "ab",
+      "\xA1\x5C\xA1\x5C",
+  };
+  std::string comments;
+  for (std::size_t i = 0; i < std::size(nicks); ++i) {
+    if (i > 0) comments += ",";
+    const std::string n = std::to_string(i);
+    comments += Review("\"" + n + "\"", "\"" + nicks[i] + "\"", "\"rank" + n + "\"");
+  }
+  const ReviewPage page =
+      ReviewPage::Read(Reply("{\"maxPage\":4,\"comments\":[" + comments + "]}"));
+  EXPECT_EQ(page.page_count(), 4);
+  ASSERT_EQ(page.element_count(), std::size(nicks));
+  for (std::size_t i = 0; i < std::size(nicks); ++i) {
+    const std::string n = std::to_string(i);
+    ExpectBuyer(page.Buyer(i), n, nicks[i], "rank" + n);
+  }
+}
+
 TEST(ReviewPageTest, PageCountIsTheLow32BitsOfMaxPageReadAsInteger) {
   const std::pair<std::string, std::int32_t> cases[] = {
       {"5", 5},
