@@ -46,6 +46,8 @@ std::string ReviewNumber(std::size_t index) {
 // value, throws a failure that names the step that found nothing.
 std::string ReadBuyerText(const json::Value& element, std::size_t index, const BuyerPath& path) {
   if (const json::Value* found = json::Lookup(element, path.path)) {
+    // A string is narrowed where it stands, without the copy AsText makes.
+    if (const auto* text = found->get_if<std::u16string>()) return codepage::Narrow(*text);
     return codepage::Narrow(json::AsText(*found));
   }
   if (element.kind() != json::Kind::kObject) FailReview(index, u"不是 JSON 对象");

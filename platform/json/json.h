@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -47,6 +48,13 @@ class Value {
   template <typename T>
   const T* get_if() const {
     return std::get_if<T>(&data_);
+  }
+
+  // Replaces the value with a T made in place from the arguments and returns
+  // it, so a parsed string or list is not moved again.
+  template <typename T, typename... Args>
+  T& emplace(Args&&... args) {
+    return data_.template emplace<T>(std::forward<Args>(args)...);
   }
 
   // Returns the member value of that name when this is an object that has

@@ -183,10 +183,7 @@ struct Parser {
         return ReadArray(level, out);
       case u'"':
       case u'\'': {
-        std::u16string text;
-        if (!ReadString(text)) return false;
-        out = Value(std::move(text));
-        return true;
+        return ReadString(out.emplace<std::u16string>());
       }
       default:
         break;
@@ -230,7 +227,7 @@ struct Parser {
     const char16_t* last = at;
     while (last != first && IsBlank(last[-1])) --last;
     if (last == first) return false;
-    out = Value(std::u16string(first, last));
+    out.emplace<std::u16string>(first, last);
     return true;
   }
 
@@ -345,11 +342,10 @@ struct Parser {
       member_stack.push_back(std::move(member));
       if (!ReadAfterItem(u'}', closed)) return false;
     }
-    Value::Object members = TakeFrom(member_stack, base);
+    Value::Object& members = out.emplace<Value::Object>(TakeFrom(member_stack, base));
     if (members.size() > 1 && MayHaveDuplicateNames(members, name_hashes)) {
       DropDuplicateNames(members);
     }
-    out = Value(std::move(members));
     return true;
   }
 
@@ -366,7 +362,7 @@ struct Parser {
       element_stack.push_back(std::move(element));
       if (!ReadAfterItem(u']', closed)) return false;
     }
-    out = Value(TakeFrom(element_stack, base));
+    out.emplace<Value::Array>(TakeFrom(element_stack, base));
     return true;
   }
 
@@ -417,7 +413,11 @@ struct Parser {
       if (fits) {
         const auto value = negative ? static_cast<std::int64_t>(0 - magnitude)
                                     : static_cast<std::int64_t>(magnitude);
-        out = fraction == nullptr ? Value(value) : Value(Fixed{value});
+        if (fraction == nullptr) {
+          out.emplace<std::int64_t>(value);
+        } else {
+          out.emplace<Fixed>(Fixed{value});
+        }
         return true;
       }
     }
@@ -431,7 +431,7 @@ struct Parser {
       text = long_number.data();
     }
     for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(first[i]);
-    out = Value(NearestDouble(text, text + length));
+    out.emplace<double>(NearestDouble(text, text + length));
     return true;
   }
 
@@ -440,7 +440,7 @@ struct Parser {
   bool ReadTop(Value& out) {
     if (!SkipBlanks()) return false;
     if (at == end) {
-      out = Value(std::u16string());
+      out.emplace<std::u16string>();
       return true;
     }
     const char16_t c = *at;
@@ -448,7 +448,7 @@ struct Parser {
       return ReadValue(0, out);
     }
     if (ReadWord(out)) return true;
-    out = Value(std::u16string(at, end));
+    out.emplace<std::u16string>(at, end);
     return true;
   }
 
