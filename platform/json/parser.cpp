@@ -33,6 +33,7 @@
 
 #include "json/characters.h"
 #include "json/json.h"
+#include "json/unit_scan.h"
 
 namespace json {
 namespace {
@@ -49,6 +50,7 @@ constexpr int kFixedDigits = 4;
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
+using detail::FindEitherUnit;
 using detail::HexDigit;
 using detail::IsDigit;
 
@@ -64,18 +66,23 @@ double NearestDouble(const char* first, const char* last) {
   return strtod_l(copy.c_str(), nullptr, c_locale);
 }
 
-// Returns a 64-bit FNV-1a hash of a name.
-std::uint64_t NameHash(std::u16string_view name) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (char16_t c : name) hash = (hash ^ c) * 0x100000001b3u;
-  return hash;
+// Returns a fingerprint of a name: its length and its first, middle and last
+// units. Equal names have equal fingerprints; names of one object seldom
+// share one, and reading four units is cheaper than hashing every unit.
+std::uint64_t NameFingerprint(std::u16string_view name) {
+  const std::size_t size = name.size();
+  if (size == 0) return 0;
+  return (static_cast<std::uint64_t>(size) & 0xFFFF) |
+         static_cast<std::uint64_t>(name.front()) << 16 |
+         static_cast<std::uint64_t>(name[size / 2]) << 32 |
+         static_cast<std::uint64_t>(name.back()) << 48;
 }
 
-// Returns whether two members may share a name. Compares hashes of the names,
-// so a "no" is certain; `hashes` is scratch space kept between calls.
+// Returns whether two members may share a name. Compares fingerprints of the
+// names, so a "no" is certain; `hashes` is scratch space kept between calls.
 bool MayHaveDuplicateNames(const Value::Object& members, std::vector<std::uint64_t>& hashes) {
   hashes.clear();
-  for (const Member& member : members) hashes.push_back(NameHash(member.name));
+  for (const Member& member : members) hashes.push_back(NameFingerprint(member.name));
   std::sort(hashes.begin(), hashes.end());
   return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
 }
@@ -235,14 +242,14 @@ struct Parser {
   bool ReadString(std::u16string& out) {
     const char16_t quote = *at++;
     const char16_t* run = at;
-    while (at != end && *at != quote && *at != u'\\') ++at;
+    at = FindEitherUnit(at, end, quote, u'\\');
     out.assign(run, at);
     while (at != end) {
       const char16_t c = *at++;
       if (c == quote) return true;
       if (c != u'\\') {
         run = at - 1;
-        while (at != end && *at != quote && *at != u'\\') ++at;
+        at = FindEitherUnit(at, end, quote, u'\\');
         out.append(run, at);
         continue;
       }
@@ -458,9 +465,8 @@ struct Parser {
 }  // namespace
 
 std::optional<Value> Parse(std::u16string_view text) {
-  const std::size_t nul = text.find(u'\0');
-  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-  Parser parser{text.data(), text.data() + text.size(), {}, {}, {}};
+  const char16_t* const end = detail::FindUnit(text.data(), text.data() + text.size(), u'\0');
+  Parser parser{text.data(), end, {}, {}, {}};
   Value value;
   if (!parser.ReadTop(value)) return std::nullopt;
   return value;

@@ -162,12 +162,35 @@ TEST(JsonParseTest, EscapesAndUnitZero) {
   });
 }
 
+// Strings and texts are scanned several units at a time: an escape, a closing
+// quote or a unit 0 is found at every place of a block and across blocks.
+TEST(JsonParseTest, EscapesQuotesAndUnitZeroAnywhereInLongTexts) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      std::u16string letters(length, u'a');
+      std::u16string expected = letters;
+      expected[place] = u'"';
+      std::u16string escaped = letters;
+      escaped.replace(place, 1, u"\\\"");
+      ExpectReadings({
+          {u"\"" + escaped + u"\"", Reading{kString, expected}},
+          {u"\"" + letters.substr(0, place) + u"\"", Reading{kString, letters.substr(0, place)}},
+      });
+      std::u16string cut = u"\"" + letters + u"\"";
+      cut[place + 1] = u'\0';
+      ExpectReadings({{cut, std::nullopt}});  // the string never closes
+    }
+  }
+}
+
 TEST(JsonParseTest, LaterDuplicateReplacesTheValueInPlace) {
   ExpectReadings({
       {u"{\"a\":1,\"a\":2}", Reading{kObject, u"{\"a\":2}"}},
       {u"{\"a\":1,\"b\":2,\"a\":{\"c\":3},\"b\":4,\"a\":5}",
        Reading{kObject, u"{\"a\":5,\"b\":4}"}},
       {u"{a:1,'a':2,\"A\":3}", Reading{kObject, u"{\"a\":2,\"A\":3}"}},
+      // Same length, same first, middle and last unit, different names.
+      {u"{\"axbxc\":1,\"aybyc\":2,\"axbxc\":3}", Reading{kObject, u"{\"axbxc\":3,\"aybyc\":2}"}},
   });
   // An object too large to compare pairwise: names 0..99, then 0..49 again.
   std::u16string text = u"{";
