@@ -362,6 +362,41 @@ TEST(JsonTextTest, CompactFormHasThreeEscapesAndNoBlanks) {
   });
 }
 
+TEST(JsonSelectionTest, KeepsWhatItNamesAndRefusesWhatTheWholeParseRefuses) {
+  static constexpr Selection::Kept kInner[] = {{u"b"}};
+  static constexpr Selection kInnerSelection{kInner};
+  static constexpr Selection::Kept kTop[] = {{u"a"}, {u"list", &kInnerSelection}};
+  const Selection keep{kTop};
+  const struct {
+    std::u16string text;
+    std::optional<std::u16string> kept;  // nullopt: no value
+  } cases[] = {
+      {u"{\"a\":1,\"x\":{\"y\":[1,'s',\"\\u0041\",bare]},"
+       u"\"list\":[{\"b\":{\"c\":2},\"d\":3},7,[{\"b\":1,\"e\":2}]]}",
+       u"{\"a\":1,\"list\":[{\"b\":{\"c\":2}},7,[{\"b\":1}]]}"},
+      // A later member of a kept name replaces the value in the first one's place.
+      {u"{\"list\":[],\"a\":1,\"z\":0,\"list\":[{\"b\":2}]}", u"{\"list\":[{\"b\":2}],\"a\":1}"},
+      // What is left out is still read: its faults refuse the text.
+      {u"{\"a\":1,\"x\":\"\\u00G0\"}", std::nullopt},
+      {u"{\"a\":1,\"x\":[1,,2]}", std::nullopt},
+      {u"{\"a\":1,\"x\":-}", std::nullopt},
+      {u"{\"a\":1,\"x\":1 /* never closed}", std::nullopt},
+      {u"{\"a\":1,\"x\":" + Nested(31, u"") + u"}", u"{\"a\":1}"},
+      {u"{\"a\":1,\"x\":" + Nested(32, u"") + u"}", std::nullopt},
+      // Values that are not objects are kept whole; an array's elements are
+      // read under the selection.
+      {u"[{\"a\":1,\"q\":2},3]", u"[{\"a\":1},3]"},
+      {u"'text'", u"text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Show(c.text));
+    const std::optional<Value> whole = Parse(c.text);
+    const std::optional<Value> kept = Parse(c.text, keep);
+    EXPECT_EQ(kept.has_value(), whole.has_value());
+    EXPECT_EQ(kept ? std::optional(AsText(*kept)) : std::nullopt, c.kept);
+  }
+}
+
 TEST(JsonLookupTest, DottedPaths) {
   const std::optional<Value> page =
       Parse(u"{\"user\":{\"nick\":\"abc\",\"rank\":null,\"a.b\":1},\"s\":\"x\",\"n\":[{\"k\":1}]}");
