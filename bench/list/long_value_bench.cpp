@@ -2,30 +2,19 @@
 // on screen (offscreen), painted, then chosen with a click and painted again:
 // what a reply with one absurdly long value costs the window.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
 #include "codepage/codepage.h"
+#include "qt/offscreen_application.h"
 #include "ui/buyer_list_model.h"
 #include "ui/buyer_list_view.h"
 
 namespace {
 
 constexpr std::size_t kLongValue = 25'000'000;
-
-QApplication& QtApplication() {
-  static QApplication* qt = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static int argc = 1;
-    static char name[] = "long_value_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *qt;
-}
 
 // Has the view lay out and paint what is due.
 void Paint(QWidget& view) {
@@ -34,7 +23,7 @@ void Paint(QWidget& view) {
 }
 
 void BM_AppendShowAndSelectALongValue(benchmark::State& state) {
-  QtApplication();
+  bench_qt::OffscreenApplication();
   codepage::SetCodePage(codepage::kDefaultCodePage);
   // Chinese characters: every one goes through the code page.
   std::string nick;

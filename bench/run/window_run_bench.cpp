@@ -2,7 +2,6 @@
 // shown offscreen, with the buyer list, its repaints at every pending-message
 // step and the count box, against the same fake marketplace.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -13,6 +12,7 @@
 #include <QMetaObject>
 
 #include "codepage/codepage.h"
+#include "qt/offscreen_application.h"
 #include "run_item.h"
 #include "ui/application.h"
 #include "ui/buyer_list_view.h"
@@ -20,24 +20,11 @@
 
 namespace {
 
-// Returns the one QApplication of the benchmark program, offscreen unless the
-// environment asks for another platform. Never destroyed, like the marketplace.
-QApplication& QtApplication() {
-  static QApplication* qt = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static int argc = 1;
-    static char name[] = "collection_run_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *qt;
-}
-
 // Chooses OK in every message box as soon as it is shown, as a quick user
 // would, so the count box ends the run without a wait.
 class BoxCloser : public QObject {
  public:
-  BoxCloser() { QtApplication().installEventFilter(this); }
+  BoxCloser() { bench_qt::OffscreenApplication().installEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -53,7 +40,7 @@ class BoxCloser : public QObject {
 
 void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
-  QtApplication();
+  bench_qt::OffscreenApplication();
   codepage::SetCodePage(codepage::kDefaultCodePage);
   collector::testing::FakeMarketplace& marketplace = run_bench::Marketplace(pages);
   ui::Application application("Vormelis V2.0");
