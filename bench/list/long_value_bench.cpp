@@ -1,11 +1,10 @@
 // A row whose nickname has 25 million characters, appended to the buyer list
-// on screen (offscreen), painted, then chosen with a click and painted again:
+// on screen (offscreen), painted, then selected and painted again:
 // what a reply with one absurdly long value costs the window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QScrollBar>
 
 #include "codepage/codepage.h"
 #include "qt/offscreen_application.h"
