@@ -35,11 +35,26 @@ void ReadEveryWay(const json::Value& value) {
   }
 }
 
+// A selection like the review page's: a member kept whole, and one whose
+// elements keep one member of their own.
+constexpr json::Selection::Kept kUserMembers[] = {{u"nick"}};
+constexpr json::Selection kUser{kUserMembers};
+constexpr json::Selection::Kept kTopMembers[] = {{u"a"}, {u"user", &kUser}};
+constexpr json::Selection kSelection{kTopMembers};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::optional<json::Value> value = json::Parse(Units(data, size));
+  const std::u16string text = Units(data, size);
+  const std::optional<json::Value> value = json::Parse(text);
+  // Leaving members out never changes whether a text reads.
+  const std::optional<json::Value> selected = json::Parse(text, kSelection);
+  if (selected.has_value() != value.has_value()) std::abort();
   if (!value) return 0;
+  const json::Value* nick = json::Lookup(*value, u"user.nick");
+  const json::Value* selected_nick = json::Lookup(*selected, u"user.nick");
+  if ((nick == nullptr) != (selected_nick == nullptr)) std::abort();
+  if (nick != nullptr && json::AsText(*nick) != json::AsText(*selected_nick)) std::abort();
   ReadEveryWay(*value);
   const json::Kind kind = value->kind();
   if (kind != json::Kind::kObject && kind != json::Kind::kArray) return 0;
