@@ -1,15 +1,20 @@
-// A collection of 500 review pages of 20 comments each from the fake
-// marketplace on loopback, beside the same 500 downloads made by libcurl over
-// one kept-alive connection: what the program's own client, the reading of
-// each reply and the rows cost on top of the transfers themselves.
+// Where the time of a collection goes. The same item (review pages of 20
+// comments, about 12 KB each, from the fake marketplace on loopback) is
+// collected in steps that add one layer each:
+//   - the downloads through the program's own client alone;
+//   - reading the downloaded pages alone (cut, widen, parse, look up, narrow);
+//   - the run with list and application stand-ins (downloads and reading);
+//   - the run chosen on the real window (window_run_bench.cpp);
+// beside the same downloads made by libcurl over one kept-alive connection.
+// The argument is the number of review pages.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <string>
 #include <vector>
 
+#include "collector/reply/review_page.h"
 #include "collector/window/http_downloader.h"
-#include "collector/requests/review_requests.h"
 #include "collector/run/collection_run.h"
 #include "bench/run/run_item.h"
 #include "tests/support/fake_application.h"
@@ -19,15 +24,41 @@ namespace {
 
 using tests::support::FakeApplication;
 using tests::support::FakeBuyerList;
-using tests::support::FakeMarketplace;
+using run_bench::kCommentsPerPage;
 using run_bench::kItemId;
-using run_bench::kPages;
-using run_bench::kUserId;
 using run_bench::Marketplace;
-using run_bench::ReportPeakMemory;
+
+void BM_ClientDownloadsOnly(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::vector<std::string> addresses = run_bench::AddressesOfTheRun(pages);
+  for (auto _ : state) {
+    platform::http::HttpClient client;
+    collector::window::HttpDownloader downloader(client);
+    for (const std::string& address : addresses) {
+      benchmark::DoNotOptimize(downloader.Download(address));
+    }
+    Marketplace(pages).ForgetRequests();
+  }
+  run_bench::ReportRun(state, pages);
+}
+
+void BM_ReadPagesOnly(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::vector<std::string>& bodies = run_bench::ReviewPageBodies(pages);
+  for (auto _ : state) {
+    for (const std::string& body : bodies) {
+      const collector::reply::ReviewPage page = collector::reply::ReviewPage::Read(body);
+      for (std::size_t i = 0; i < page.element_count(); ++i) {
+        benchmark::DoNotOptimize(page.Buyer(i));
+      }
+    }
+  }
+  run_bench::ReportRun(state, pages);
+}
 
 void BM_CollectBuyersOverHttp(benchmark::State& state) {
-  FakeMarketplace& marketplace = Marketplace();
+  const int pages = static_cast<int>(state.range(0));
+  tests::support::FakeMarketplace& marketplace = Marketplace(pages);
   for (auto _ : state) {
     FakeBuyerList list;
     FakeApplication app;
@@ -35,38 +66,14 @@ void BM_CollectBuyersOverHttp(benchmark::State& state) {
     collector::window::HttpDownloader downloader(client);
     collector::run::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
                              marketplace.Host());
-    if (list.Count() != static_cast<std::size_t>(run_bench::kRows)) {
+    if (list.Count() != static_cast<std::size_t>(pages * kCommentsPerPage)) {
       state.SkipWithError("the run collected the wrong number of rows");
     }
     marketplace.ForgetRequests();
   }
-  ReportPeakMemory(state);
+  run_bench::ReportRun(state, pages);
+  run_bench::ReportPeakMemory(state);
 }
-BENCHMARK(BM_CollectBuyersOverHttp)->Unit(benchmark::kMillisecond);
-
-// Returns the item page's address and those of every review page.
-std::vector<std::string> AddressesOfTheRun(const FakeMarketplace& marketplace) {
-  std::vector<std::string> addresses{marketplace.ItemAddress(kItemId)};
-  for (int page = 1; page <= kPages; ++page) {
-    addresses.push_back(collector::requests::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
-  }
-  return addresses;
-}
-
-// The same downloads through the program's client alone, without reading
-// the replies: splits the run's time into transfer and the rest.
-void BM_ClientDownloadsOnly(benchmark::State& state) {
-  const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
-  for (auto _ : state) {
-    platform::http::HttpClient client;
-    collector::window::HttpDownloader downloader(client);
-    for (const std::string& address : addresses) {
-      benchmark::DoNotOptimize(downloader.Download(address));
-    }
-    Marketplace().ForgetRequests();
-  }
-}
-BENCHMARK(BM_ClientDownloadsOnly)->Unit(benchmark::kMillisecond);
 
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
   static_cast<std::string*>(body)->append(data, size * count);
@@ -74,7 +81,8 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* bo
 }
 
 void BM_CurlDownloadsOverOneConnection(benchmark::State& state) {
-  const std::vector<std::string> addresses = AddressesOfTheRun(Marketplace());
+  const int pages = static_cast<int>(state.range(0));
+  const std::vector<std::string> addresses = run_bench::AddressesOfTheRun(pages);
   for (auto _ : state) {
     CURL* curl = curl_easy_init();
     std::string body;
@@ -87,10 +95,26 @@ void BM_CurlDownloadsOverOneConnection(benchmark::State& state) {
       benchmark::DoNotOptimize(body);
     }
     curl_easy_cleanup(curl);
-    Marketplace().ForgetRequests();
+    Marketplace(pages).ForgetRequests();
   }
-  ReportPeakMemory(state);
+  run_bench::ReportRun(state, pages);
 }
-BENCHMARK(BM_CurlDownloadsOverOneConnection)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ClientDownloadsOnly)
+    ->Arg(run_bench::kShortRun)
+    ->Arg(run_bench::kLongRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPagesOnly)
+    ->Arg(run_bench::kShortRun)
+    ->Arg(run_bench::kLongRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectBuyersOverHttp)
+    ->Arg(run_bench::kShortRun)
+    ->Arg(run_bench::kLongRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlDownloadsOverOneConnection)
+    ->Arg(run_bench::kShortRun)
+    ->Arg(run_bench::kLongRun)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

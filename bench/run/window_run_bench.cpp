@@ -2,7 +2,6 @@
 // shown offscreen, with the buyer list, its repaints at every pending-message
 // step and the count box, against the same fake marketplace.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -13,6 +12,7 @@
 #include <QMetaObject>
 
 #include "platform/codepage/codepage.h"
+#include "bench/qt/offscreen_application.h"
 #include "bench/run/run_item.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buyer_list_view.h"
@@ -20,24 +20,11 @@
 
 namespace {
 
-// Returns the one QApplication of the benchmark program, offscreen unless the
-// environment asks for another platform. Never destroyed, like the marketplace.
-QApplication& QtApplication() {
-  static QApplication* qt = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static int argc = 1;
-    static char name[] = "collection_run_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *qt;
-}
-
 // Chooses OK in every message box as soon as it is shown, as a quick user
 // would, so the count box ends the run without a wait.
 class BoxCloser : public QObject {
  public:
-  BoxCloser() { QtApplication().installEventFilter(this); }
+  BoxCloser() { bench_qt::OffscreenApplication().installEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -52,9 +39,10 @@ class BoxCloser : public QObject {
 };
 
 void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
-  QtApplication();
+  const int pages = static_cast<int>(state.range(0));
+  bench_qt::OffscreenApplication();
   platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
-  tests::support::FakeMarketplace& marketplace = run_bench::Marketplace();
+  tests::support::FakeMarketplace& marketplace = run_bench::Marketplace(pages);
   platform::ui::Application application("Vormelis V2.0");
   collector::window::TForm1 form(application, marketplace.Host());
   application.SetMainWindow(&form);
@@ -64,13 +52,18 @@ void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
   BoxCloser closer;
   for (auto _ : state) {
     form.N1->trigger();
-    if (form.ListView1->Items().Count() != static_cast<std::size_t>(run_bench::kRows)) {
+    if (form.ListView1->Items().Count() !=
+        static_cast<std::size_t>(pages * run_bench::kCommentsPerPage)) {
       state.SkipWithError("the run collected the wrong number of rows");
     }
     marketplace.ForgetRequests();
   }
+  run_bench::ReportRun(state, pages);
   run_bench::ReportPeakMemory(state);
 }
-BENCHMARK(BM_CollectBuyersThroughTheWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectBuyersThroughTheWindow)
+    ->Arg(run_bench::kShortRun)
+    ->Arg(run_bench::kLongRun)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

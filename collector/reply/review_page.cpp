@@ -29,6 +29,15 @@ constexpr BuyerPath kUserId{u"user.userId", u"userId"};
 constexpr BuyerPath kNick{u"user.nick", u"nick"};
 constexpr BuyerPath kRank{u"user.rank", u"rank"};
 
+// What the reading keeps of a page: the page count and, of each comment, the
+// user's three values. The rest of the page is read and checked, not kept.
+constexpr platform::json::Selection::Kept kUserMembers[] = {{kUserId.member}, {kNick.member}, {kRank.member}};
+constexpr platform::json::Selection kUserSelection{kUserMembers};
+constexpr platform::json::Selection::Kept kCommentMembers[] = {{kUser, &kUserSelection}};
+constexpr platform::json::Selection kCommentSelection{kCommentMembers};
+constexpr platform::json::Selection::Kept kPageMembers[] = {{kPageCount}, {kComments, &kCommentSelection}};
+constexpr platform::json::Selection kPageSelection{kPageMembers};
+
 // Throws the failure of an unusable page with the message in code page 936.
 [[noreturn]] void Fail(std::u16string_view message) { throw ReplyFailure(platform::codepage::Gbk(message)); }
 
@@ -46,6 +55,8 @@ std::string ReviewNumber(std::size_t index) {
 // value, throws a failure that names the step that found nothing.
 std::string ReadBuyerText(const platform::json::Value& element, std::size_t index, const BuyerPath& path) {
   if (const platform::json::Value* found = platform::json::Lookup(element, path.path)) {
+    // A string is narrowed where it stands, without the copy AsText makes.
+    if (const auto* text = found->get_if<std::u16string>()) return platform::codepage::Narrow(*text);
     return platform::codepage::Narrow(platform::json::AsText(*found));
   }
   if (element.kind() != platform::json::Kind::kObject) FailReview(index, u"不是 JSON 对象");
@@ -60,7 +71,7 @@ std::string ReadBuyerText(const platform::json::Value& element, std::size_t inde
 ReviewPage ReviewPage::Read(std::string_view downloaded) {
   std::string json_text = text::TextBetween(downloaded, kCallStart, kCallEnd);
   json_text += kObjectEnd;
-  std::optional<platform::json::Value> parsed = platform::json::Parse(platform::codepage::Widen(json_text));
+  std::optional<platform::json::Value> parsed = platform::json::Parse(platform::codepage::Widen(json_text), kPageSelection);
   if (!parsed) Fail(u"评价页里没有可读的 JSON 数据");
   if (parsed->kind() != platform::json::Kind::kObject) Fail(u"评价页里没有 JSON 对象");
   auto page = std::make_shared<const platform::json::Value>(std::move(*parsed));

@@ -10,9 +10,23 @@
 namespace collector::run {
 namespace {
 
+// Lets the list show a page's rows together once they are all in, or once
+// reading one of them has failed.
+class RowsOfOnePage {
+ public:
+  explicit RowsOfOnePage(platform::ports::BuyerList& list) : list_(list) { list_.BeginAppending(); }
+  ~RowsOfOnePage() { list_.EndAppending(); }
+  RowsOfOnePage(const RowsOfOnePage&) = delete;
+  RowsOfOnePage& operator=(const RowsOfOnePage&) = delete;
+
+ private:
+  platform::ports::BuyerList& list_;
+};
+
 // Appends one row per element of the page's comment list. Each row exists,
 // empty, before its element is read, so a failure part-way leaves it empty.
 void AppendRows(const reply::ReviewPage& page, platform::ports::BuyerList& list) {
+  const RowsOfOnePage rows(list);
   const std::size_t element_count = page.element_count();
   for (std::size_t index = 0; index < element_count; ++index) {
     const std::size_t row = list.Append();

@@ -35,11 +35,26 @@ void ReadEveryWay(const platform::json::Value& value) {
   }
 }
 
+// A selection like the review page's: a member kept whole, and one whose
+// elements keep one member of their own.
+constexpr platform::json::Selection::Kept kUserMembers[] = {{u"nick"}};
+constexpr platform::json::Selection kUser{kUserMembers};
+constexpr platform::json::Selection::Kept kTopMembers[] = {{u"a"}, {u"user", &kUser}};
+constexpr platform::json::Selection kSelection{kTopMembers};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::optional<platform::json::Value> value = platform::json::Parse(Units(data, size));
+  const std::u16string text = Units(data, size);
+  const std::optional<platform::json::Value> value = platform::json::Parse(text);
+  // Leaving members out never changes whether a text reads.
+  const std::optional<platform::json::Value> selected = platform::json::Parse(text, kSelection);
+  if (selected.has_value() != value.has_value()) std::abort();
   if (!value) return 0;
+  const platform::json::Value* nick = platform::json::Lookup(*value, u"user.nick");
+  const platform::json::Value* selected_nick = platform::json::Lookup(*selected, u"user.nick");
+  if ((nick == nullptr) != (selected_nick == nullptr)) std::abort();
+  if (nick != nullptr && platform::json::AsText(*nick) != platform::json::AsText(*selected_nick)) std::abort();
   ReadEveryWay(*value);
   const platform::json::Kind kind = value->kind();
   if (kind != platform::json::Kind::kObject && kind != platform::json::Kind::kArray) return 0;

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,6 +51,13 @@ class Value {
     return std::get_if<T>(&data_);
   }
 
+  // Replaces the value with a T made in place from the arguments and returns
+  // it, so a parsed string or list is not moved again.
+  template <typename T, typename... Args>
+  T& emplace(Args&&... args) {
+    return data_.template emplace<T>(std::forward<Args>(args)...);
+  }
+
   // Returns the member value of that name when this is an object that has
   // one, else nullptr. Names match code unit for code unit.
   const Value* Find(std::u16string_view name) const;
@@ -69,6 +78,26 @@ inline Value::Value(Data data) : data_(std::move(data)) {}
 // or no value for a text those rules refuse. Reading stops at the first unit
 // 0; a value nested at level kMaxLevel or deeper gives no value.
 std::optional<Value> Parse(std::u16string_view text);
+
+// What a parse keeps of the objects it reads. An object read under a
+// selection keeps only the members it names, each with what that member's own
+// selection keeps (all of it when there is none); an array read under a
+// selection reads each element under the same one; any other value is kept
+// whole. What is not kept is still read by the same rules, so the parse
+// refuses the same texts and the kept values are the same.
+struct Selection {
+  struct Kept {
+    std::u16string_view name;
+    const Selection* inner = nullptr;  // nullptr: the whole value
+  };
+  std::span<const Kept> members;
+
+  // Returns the entry of that name, or nullptr.
+  const Kept* Find(std::u16string_view name) const;
+};
+
+// Returns what Parse(text) returns, without the members `keep` leaves out.
+std::optional<Value> Parse(std::u16string_view text, const Selection& keep);
 
 // Nesting levels below this are read; the top value lies at level 0.
 inline constexpr int kMaxLevel = 32;

@@ -33,6 +33,7 @@
 
 #include "platform/json/characters.h"
 #include "platform/json/json.h"
+#include "platform/json/unit_scan.h"
 
 namespace platform::json {
 namespace {
@@ -49,6 +50,7 @@ constexpr int kFixedDigits = 4;
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
+using detail::FindEitherUnit;
 using detail::HexDigit;
 using detail::IsDigit;
 
@@ -64,18 +66,23 @@ double NearestDouble(const char* first, const char* last) {
   return strtod_l(copy.c_str(), nullptr, c_locale);
 }
 
-// Returns a 64-bit FNV-1a hash of a name.
-std::uint64_t NameHash(std::u16string_view name) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (char16_t c : name) hash = (hash ^ c) * 0x100000001b3u;
-  return hash;
+// Returns a fingerprint of a name: its length and its first, middle and last
+// units. Equal names have equal fingerprints; names of one object seldom
+// share one, and reading four units is cheaper than hashing every unit.
+std::uint64_t NameFingerprint(std::u16string_view name) {
+  const std::size_t size = name.size();
+  if (size == 0) return 0;
+  return (static_cast<std::uint64_t>(size) & 0xFFFF) |
+         static_cast<std::uint64_t>(name.front()) << 16 |
+         static_cast<std::uint64_t>(name[size / 2]) << 32 |
+         static_cast<std::uint64_t>(name.back()) << 48;
 }
 
-// Returns whether two members may share a name. Compares hashes of the names,
-// so a "no" is certain; `hashes` is scratch space kept between calls.
+// Returns whether two members may share a name. Compares fingerprints of the
+// names, so a "no" is certain; `hashes` is scratch space kept between calls.
 bool MayHaveDuplicateNames(const Value::Object& members, std::vector<std::uint64_t>& hashes) {
   hashes.clear();
-  for (const Member& member : members) hashes.push_back(NameHash(member.name));
+  for (const Member& member : members) hashes.push_back(NameFingerprint(member.name));
   std::sort(hashes.begin(), hashes.end());
   return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
 }
@@ -145,6 +152,7 @@ struct Parser {
   std::vector<Member> member_stack;        // members of the objects still open
   std::vector<Value> element_stack;        // elements of the arrays still open
   std::vector<std::uint64_t> name_hashes;  // scratch for finding duplicate names
+  std::u16string dropped_text;             // scratch for names and strings not kept
 
   // Returns whether the text at the position begins with `word`.
   bool LooksAt(std::u16string_view word) const {
@@ -173,21 +181,19 @@ struct Parser {
     }
   }
 
-  // Reads the value at the position, which lies at `level`.
-  bool ReadValue(int level, Value& out) {
+  // Reads the value at the position, which lies at `level`, into `out`, of
+  // which `keep` selects (nullptr: all). Without `out`, the value is read by
+  // the same rules and dropped.
+  bool ReadValue(int level, Value* out, const Selection* keep) {
     if (level >= kMaxLevel || !SkipBlanks() || at == end) return false;
     switch (*at) {
       case u'{':
-        return ReadObject(level, out);
+        return ReadObject(level, out, keep);
       case u'[':
-        return ReadArray(level, out);
+        return ReadArray(level, out, keep);
       case u'"':
-      case u'\'': {
-        std::u16string text;
-        if (!ReadString(text)) return false;
-        out = Value(std::move(text));
-        return true;
-      }
+      case u'\'':
+        return ReadString(out != nullptr ? out->emplace<std::u16string>() : dropped_text);
       default:
         break;
     }
@@ -199,7 +205,7 @@ struct Parser {
   // Reads true, false or null when one stands at the position and the value
   // ends behind it. A run that merely begins with one (trueish, null_x) is
   // left where it is, to be read as a bare word.
-  bool ReadWord(Value& out) {
+  bool ReadWord(Value* out) {
     Value word;
     if (LooksAt(u"true")) {
       word = Value(true);
@@ -218,19 +224,19 @@ struct Parser {
       return false;
     }
     at = behind;
-    out = std::move(word);
+    if (out != nullptr) *out = std::move(word);
     return true;
   }
 
   // Reads a bare word inside an object or array: up to "," or a closing
   // bracket, without the blanks at its end. An empty one is refused.
-  bool ReadBareWord(Value& out) {
+  bool ReadBareWord(Value* out) {
     const char16_t* first = at;
     while (at != end && *at != u',' && *at != u'}' && *at != u']') ++at;
     const char16_t* last = at;
     while (last != first && IsBlank(last[-1])) --last;
     if (last == first) return false;
-    out = Value(std::u16string(first, last));
+    if (out != nullptr) out->emplace<std::u16string>(first, last);
     return true;
   }
 
@@ -238,14 +244,14 @@ struct Parser {
   bool ReadString(std::u16string& out) {
     const char16_t quote = *at++;
     const char16_t* run = at;
-    while (at != end && *at != quote && *at != u'\\') ++at;
+    at = FindEitherUnit(at, end, quote, u'\\');
     out.assign(run, at);
     while (at != end) {
       const char16_t c = *at++;
       if (c == quote) return true;
       if (c != u'\\') {
         run = at - 1;
-        while (at != end && *at != quote && *at != u'\\') ++at;
+        at = FindEitherUnit(at, end, quote, u'\\');
         out.append(run, at);
         continue;
       }
@@ -332,47 +338,61 @@ struct Parser {
 
   // Reads the object whose "{" stands at the position. Members wait on the
   // parser's stack until the object closes, so each object allocates once.
-  bool ReadObject(int level, Value& out) {
+  // Under a selection, only the members it names are kept.
+  bool ReadObject(int level, Value* out, const Selection* keep) {
     const std::size_t base = member_stack.size();
     bool closed = false;
     ++at;
     if (!SkipToClose(u'}', closed)) return false;
     while (!closed) {
-      Member member;
-      if (!ReadName(member.name) || !SkipBlanks() || at == end || *at != u':') return false;
+      if (!ReadName(dropped_text) || !SkipBlanks() || at == end || *at != u':') return false;
       ++at;
-      if (!ReadValue(level + 1, member.value)) return false;
-      member_stack.push_back(std::move(member));
+      const Selection::Kept* kept = nullptr;
+      if (out != nullptr && keep != nullptr) kept = keep->Find(dropped_text);
+      if (out == nullptr || (keep != nullptr && kept == nullptr)) {
+        if (!ReadValue(level + 1, nullptr, nullptr)) return false;
+      } else {
+        Member member{dropped_text, Value()};
+        if (!ReadValue(level + 1, &member.value, kept != nullptr ? kept->inner : nullptr)) {
+          return false;
+        }
+        member_stack.push_back(std::move(member));
+      }
       if (!ReadAfterItem(u'}', closed)) return false;
     }
-    Value::Object members = TakeFrom(member_stack, base);
+    if (out == nullptr) return true;
+    Value::Object& members = out->emplace<Value::Object>(TakeFrom(member_stack, base));
     if (members.size() > 1 && MayHaveDuplicateNames(members, name_hashes)) {
       DropDuplicateNames(members);
     }
-    out = Value(std::move(members));
     return true;
   }
 
   // Reads the array whose "[" stands at the position, its elements waiting
-  // on the parser's stack as an object's members do.
-  bool ReadArray(int level, Value& out) {
+  // on the parser's stack as an object's members do. A selection applies to
+  // every element.
+  bool ReadArray(int level, Value* out, const Selection* keep) {
     const std::size_t base = element_stack.size();
     bool closed = false;
     ++at;
     if (!SkipToClose(u']', closed)) return false;
     while (!closed) {
-      Value element;
-      if (!ReadValue(level + 1, element)) return false;
-      element_stack.push_back(std::move(element));
+      if (out == nullptr) {
+        if (!ReadValue(level + 1, nullptr, nullptr)) return false;
+      } else {
+        Value element;
+        if (!ReadValue(level + 1, &element, keep)) return false;
+        element_stack.push_back(std::move(element));
+      }
       if (!ReadAfterItem(u']', closed)) return false;
     }
-    out = Value(TakeFrom(element_stack, base));
+    if (out != nullptr) out->emplace<Value::Array>(TakeFrom(element_stack, base));
     return true;
   }
 
   // Reads a number: "-", digits, then optionally "." and digits, then
   // optionally "e" or "E", a sign and digits.
-  bool ReadNumber(Value& out) {
+  bool ReadNumber(Value* out) {
     const char16_t* first = at;
     const bool negative = *at == u'-';
     if (negative) ++at;
@@ -397,6 +417,7 @@ struct Parser {
       while (at != end && IsDigit(*at)) ++at;
       if (at == exponent_digits) return false;
     }
+    if (out == nullptr) return true;  // read, not kept
     if (!exponent && (fraction == nullptr || fraction_end - fraction <= kFixedDigits)) {
       // Magnitude in ten-thousandths for a fixed-point decimal, in ones for an integer.
       const std::uint64_t limit = static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1u : 0u);
@@ -417,7 +438,11 @@ struct Parser {
       if (fits) {
         const auto value = negative ? static_cast<std::int64_t>(0 - magnitude)
                                     : static_cast<std::int64_t>(magnitude);
-        out = fraction == nullptr ? Value(value) : Value(Fixed{value});
+        if (fraction == nullptr) {
+          out->emplace<std::int64_t>(value);
+        } else {
+          out->emplace<Fixed>(Fixed{value});
+        }
         return true;
       }
     }
@@ -431,24 +456,24 @@ struct Parser {
       text = long_number.data();
     }
     for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(first[i]);
-    out = Value(NearestDouble(text, text + length));
+    out->emplace<double>(NearestDouble(text, text + length));
     return true;
   }
 
   // Reads the top value, at level 0. A text that does not begin with a
   // bracket, a quote, a number or a word is one bare word to its end.
-  bool ReadTop(Value& out) {
+  bool ReadTop(Value& out, const Selection* keep) {
     if (!SkipBlanks()) return false;
     if (at == end) {
-      out = Value(std::u16string());
+      out.emplace<std::u16string>();
       return true;
     }
     const char16_t c = *at;
     if (c == u'{' || c == u'[' || c == u'"' || c == u'\'' || c == u'-' || IsDigit(c)) {
-      return ReadValue(0, out);
+      return ReadValue(0, &out, keep);
     }
-    if (ReadWord(out)) return true;
-    out = Value(std::u16string(at, end));
+    if (ReadWord(&out)) return true;
+    out.emplace<std::u16string>(at, end);
     return true;
   }
 
@@ -457,13 +482,29 @@ struct Parser {
 
 }  // namespace
 
-std::optional<Value> Parse(std::u16string_view text) {
-  const std::size_t nul = text.find(u'\0');
-  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-  Parser parser{text.data(), text.data() + text.size(), {}, {}, {}};
+namespace {
+
+std::optional<Value> ParseKeeping(std::u16string_view text, const Selection* keep) {
+  const char16_t* const end = detail::FindUnit(text.data(), text.data() + text.size(), u'\0');
+  Parser parser{text.data(), end, {}, {}, {}, {}};
   Value value;
-  if (!parser.ReadTop(value)) return std::nullopt;
+  if (!parser.ReadTop(value, keep)) return std::nullopt;
   return value;
+}
+
+}  // namespace
+
+const Selection::Kept* Selection::Find(std::u16string_view name) const {
+  for (const Kept& kept : members) {
+    if (kept.name == name) return &kept;
+  }
+  return nullptr;
+}
+
+std::optional<Value> Parse(std::u16string_view text) { return ParseKeeping(text, nullptr); }
+
+std::optional<Value> Parse(std::u16string_view text, const Selection& keep) {
+  return ParseKeeping(text, &keep);
 }
 
 }  // namespace platform::json

@@ -30,6 +30,12 @@ class BuyerList {
   virtual std::size_t Count() const = 0;
   // Returns the row at the index, which must be below Count().
   virtual const BuyerRow& Row(std::size_t index) const = 0;
+
+  // Rows appended and filled between these two calls may be shown all at
+  // once at EndAppending instead of one change at a time; Count() and Row()
+  // include them at once either way.
+  virtual void BeginAppending() {}
+  virtual void EndAppending() noexcept {}
 };
 
 }  // namespace platform::ports

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 #include "platform/ports/buyer_list.h"
@@ -9,12 +10,18 @@
 namespace platform::ui {
 
 // The rows of the buyer list, kept as 8-bit texts: the caption in the first
-// column, the sub-items in the columns after it. The view sees them widened;
-// an edit of the first column is narrowed back into the caption.
+// column, the sub-items in the columns after it. The view sees them widened,
+// each row once, and a text longer than kMaxShownCharacters cut there with an
+// ellipsis; the row itself keeps every byte, and an edit of the first column
+// starts from the whole text and is narrowed back into the caption.
 class BuyerListModel : public QAbstractTableModel, public ports::BuyerList {
   Q_OBJECT
 
  public:
+  // The most characters a cell shows: a column is never that wide, and laying
+  // out a text of millions of characters would hold the window for seconds.
+  static constexpr int kMaxShownCharacters = 300;
+
   explicit BuyerListModel(QObject* parent = nullptr);
 
   // The column titles; their number is the number of columns.
@@ -22,13 +29,16 @@ class BuyerListModel : public QAbstractTableModel, public ports::BuyerList {
   const QStringList& column_titles() const { return titles_; }
 
   // ports::BuyerList. A row index at or past Count() throws
-  // std::out_of_range.
+  // std::out_of_range. Rows appended between BeginAppending and EndAppending
+  // reach the views in one insertion at EndAppending, filled.
   void Clear() override;
   std::size_t Append() override;
   void SetCaption(std::size_t row, std::string caption) override;
   void AddSubItem(std::size_t row, std::string text) override;
   std::size_t Count() const override;
   const ports::BuyerRow& Row(std::size_t index) const override;
+  void BeginAppending() override;
+  void EndAppending() noexcept override;
 
   // QAbstractTableModel.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -40,12 +50,30 @@ class BuyerListModel : public QAbstractTableModel, public ports::BuyerList {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
  private:
-  // Tells the views that one cell changed; a sub-item past the last column
-  // shows nowhere.
+  // One row and, once a view has asked for it, the texts its cells show.
+  struct Entry {
+    ports::BuyerRow row;
+    mutable QStringList shown;  // empty until asked; one text per cell of the row
+  };
+
+  // Returns the 8-bit text of the cell, or nullptr for a sub-item the row
+  // does not have.
+  static const std::string* CellText(const ports::BuyerRow& row, int column);
+  // Returns what the cell at the row shows.
+  const QString& Shown(const Entry& entry, int column) const;
+  // Tells the views that one cell changed, and forgets what it showed; a
+  // sub-item past the last column shows nowhere.
   void CellChanged(std::size_t row, std::size_t column);
 
-  std::vector<ports::BuyerRow> rows_;
+  std::vector<Entry> rows_;
+  std::size_t announced_ = 0;  // rows the views know of: all but those still being appended
+  bool appending_ = false;
   QStringList titles_;
 };
+
+// Returns the text a cell shows for the 8-bit text: widened, and cut after
+// kMaxShownCharacters with an ellipsis when it is longer. Only the part shown
+// is widened.
+QString ShownCellText(std::string_view text);
 
 }  // namespace platform::ui

@@ -87,6 +87,7 @@ TEST_F(CollectionEndToEndTest, BadFourthReviewLeavesAnEmptyRowThatTheExportRefus
   rows.resize(3);
   rows.push_back(platform::ports::BuyerRow{});
   EXPECT_EQ(Rows(), rows);
+  EXPECT_EQ(form_.ListView1->model()->rowCount(), 4);  // the empty row is shown too
   ASSERT_EQ(answerer.boxes().size(), 1u);
   // The message ends in '"', which sorts before '.': nothing is added.
   ExpectErrorBox(answerer.boxes()[0], Shown(u"第4条评价缺少 \"user\""));

@@ -71,7 +71,9 @@ TEST_F(ReentranceEndToEndTest, ExportAtAPendingStepWritesTheRowsPresentBeforeThe
   BoxAnswerer answerer;
   std::size_t requests_after_export = 0;
   std::string file_after_export;
+  int rows_shown_at_step = 0;
   AtPendingStepAfter("31", 1, [&] {
+    rows_shown_at_step = form_.ListView1->model()->rowCount();
     form_.N3->trigger();  // returns once its box has been closed
     requests_after_export = marketplace_.Targets().size();
     file_after_export = tests::support::ReadFileBytes(directory_.path() / "kestrova.txt");
@@ -79,6 +81,7 @@ TEST_F(ReentranceEndToEndTest, ExportAtAPendingStepWritesTheRowsPresentBeforeThe
   form_.N1->trigger();
 
   EXPECT_EQ(requests_after_export, 2u);  // the item page and page 1 only
+  EXPECT_EQ(rows_shown_at_step, 2);      // page 1's rows are in sight
   EXPECT_EQ(file_after_export, "31p1-1|31p1-nick1|1\r\n31p1-2|31p1-nick2|2\r\n");
   EXPECT_EQ(Rows(), tests::support::Joined(tests::support::RowsOf(pages[0]), tests::support::RowsOf(pages[1])));
   EXPECT_EQ(marketplace_.Targets().size(), 3u);

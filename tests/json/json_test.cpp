@@ -162,12 +162,35 @@ TEST(JsonParseTest, EscapesAndUnitZero) {
   });
 }
 
+// Strings and texts are scanned several units at a time: an escape, a closing
+// quote or a unit 0 is found at every place of a block and across blocks.
+TEST(JsonParseTest, EscapesQuotesAndUnitZeroAnywhereInLongTexts) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      std::u16string letters(length, u'a');
+      std::u16string expected = letters;
+      expected[place] = u'"';
+      std::u16string escaped = letters;
+      escaped.replace(place, 1, u"\\\"");
+      ExpectReadings({
+          {u"\"" + escaped + u"\"", Reading{kString, expected}},
+          {u"\"" + letters.substr(0, place) + u"\"", Reading{kString, letters.substr(0, place)}},
+      });
+      std::u16string cut = u"\"" + letters + u"\"";
+      cut[place + 1] = u'\0';
+      ExpectReadings({{cut, std::nullopt}});  // the string never closes
+    }
+  }
+}
+
 TEST(JsonParseTest, LaterDuplicateReplacesTheValueInPlace) {
   ExpectReadings({
       {u"{\"a\":1,\"a\":2}", Reading{kObject, u"{\"a\":2}"}},
       {u"{\"a\":1,\"b\":2,\"a\":{\"c\":3},\"b\":4,\"a\":5}",
        Reading{kObject, u"{\"a\":5,\"b\":4}"}},
       {u"{a:1,'a':2,\"A\":3}", Reading{kObject, u"{\"a\":2,\"A\":3}"}},
+      // Same length, same first, middle and last unit, different names.
+      {u"{\"axbxc\":1,\"aybyc\":2,\"axbxc\":3}", Reading{kObject, u"{\"axbxc\":3,\"aybyc\":2}"}},
   });
   // An object too large to compare pairwise: names 0..99, then 0..49 again.
   std::u16string text = u"{";
@@ -337,6 +360,41 @@ TEST(JsonTextTest, CompactFormHasThreeEscapesAndNoBlanks) {
        Reading{kObject, u"{\"a\\\"b\":[1,2.5,1E20,true,null,{},[],\"x\"]}"}},
       {u"[\"\\ud800\"]", Reading{kArray, u"[\"\xD800\"]"}},
   });
+}
+
+TEST(JsonSelectionTest, KeepsWhatItNamesAndRefusesWhatTheWholeParseRefuses) {
+  static constexpr Selection::Kept kInner[] = {{u"b"}};
+  static constexpr Selection kInnerSelection{kInner};
+  static constexpr Selection::Kept kTop[] = {{u"a"}, {u"list", &kInnerSelection}};
+  const Selection keep{kTop};
+  const struct {
+    std::u16string text;
+    std::optional<std::u16string> kept;  // nullopt: no value
+  } cases[] = {
+      {u"{\"a\":1,\"x\":{\"y\":[1,'s',\"\\u0041\",bare]},"
+       u"\"list\":[{\"b\":{\"c\":2},\"d\":3},7,[{\"b\":1,\"e\":2}]]}",
+       u"{\"a\":1,\"list\":[{\"b\":{\"c\":2}},7,[{\"b\":1}]]}"},
+      // A later member of a kept name replaces the value in the first one's place.
+      {u"{\"list\":[],\"a\":1,\"z\":0,\"list\":[{\"b\":2}]}", u"{\"list\":[{\"b\":2}],\"a\":1}"},
+      // What is left out is still read: its faults refuse the text.
+      {u"{\"a\":1,\"x\":\"\\u00G0\"}", std::nullopt},
+      {u"{\"a\":1,\"x\":[1,,2]}", std::nullopt},
+      {u"{\"a\":1,\"x\":-}", std::nullopt},
+      {u"{\"a\":1,\"x\":1 /* never closed}", std::nullopt},
+      {u"{\"a\":1,\"x\":" + Nested(31, u"") + u"}", u"{\"a\":1}"},
+      {u"{\"a\":1,\"x\":" + Nested(32, u"") + u"}", std::nullopt},
+      // Values that are not objects are kept whole; an array's elements are
+      // read under the selection.
+      {u"[{\"a\":1,\"q\":2},3]", u"[{\"a\":1},3]"},
+      {u"'text'", u"text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Show(c.text));
+    const std::optional<Value> whole = Parse(c.text);
+    const std::optional<Value> kept = Parse(c.text, keep);
+    EXPECT_EQ(kept.has_value(), whole.has_value());
+    EXPECT_EQ(kept ? std::optional(AsText(*kept)) : std::nullopt, c.kept);
+  }
 }
 
 TEST(JsonLookupTest, DottedPaths) {

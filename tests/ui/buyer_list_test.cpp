@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <stdexcept>
 
 #include "platform/codepage/codepage.h"
@@ -79,6 +80,78 @@ TEST(BuyerListModelTest, OnlyTheFirstColumnIsEditedAndTheEditIsNarrowed) {
   EXPECT_TRUE(model.setData(model.index(0, 0), QStringLiteral(u"李四\u0E01")));
   EXPECT_EQ(model.Row(0).caption, codepage::Gbk(u"李四") + "?");
   EXPECT_EQ(model.index(0, 0).data().toString(), Shown(u"李四") + "?");
+}
+
+TEST(BuyerListModelTest, RowsAppendedTogetherReachTheViewsInOneInsertionFilled) {
+  BuyerListModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.SetColumnTitles(kTitles);
+  AddBuyer(model, "1", "a", "5");
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+  model.BeginAppending();
+  AddBuyer(model, "2", "b", "6");
+  EXPECT_EQ(model.Append(), 2u);  // left empty, as after a failed read
+  // The list has the rows at once; the views learn of them at the end.
+  EXPECT_EQ(model.Count(), 3u);
+  EXPECT_EQ(model.Row(1).sub_items, (std::vector<std::string>{"b", "6"}));
+  EXPECT_EQ(model.rowCount(), 1);
+  model.SetCaption(0, "10");  // a row the views know changes as before
+  model.EndAppending();
+
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 1);
+  EXPECT_EQ(inserted[0][2].toInt(), 2);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.index(0, 0).data().toString(), "10");
+  EXPECT_EQ(model.index(1, 1).data().toString(), "b");
+  EXPECT_EQ(model.index(2, 0).data().toString(), "");
+
+  // Emptied part-way, the list shows only what was appended after.
+  model.BeginAppending();
+  AddBuyer(model, "3", "c", "7");
+  model.Clear();
+  AddBuyer(model, "4", "d", "8");
+  model.EndAppending();
+  EXPECT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.index(0, 0).data().toString(), "4");
+}
+
+TEST(BuyerListModelTest, LongTextsAreShownCutWithAnEllipsisAndKeptWhole) {
+  constexpr int kMax = BuyerListModel::kMaxShownCharacters;
+  const QString ellipsis(QChar(u'\u2026'));
+  const std::string chinese = codepage::Gbk(u"买家");
+  std::string all_chinese;
+  for (int i = 0; i < kMax; ++i) all_chinese += chinese;  // 2 * kMax characters
+  const struct {
+    std::string text;
+    QString shown;
+  } cases[] = {
+      {"", ""},
+      {std::string(kMax, 'a'), QString(kMax, u'a')},
+      {std::string(kMax + 1, 'a'), QString(kMax, u'a') + ellipsis},
+      {all_chinese, QString::fromStdU16String(codepage::Widen(all_chinese)).left(kMax) + ellipsis},
+      // One byte in front puts every later character at an odd offset.
+      {"x" + all_chinese,
+       "x" + QString::fromStdU16String(codepage::Widen(all_chinese)).left(kMax - 1) + ellipsis},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownCellText(c.text), c.shown) << c.text.size();
+  }
+
+  BuyerListModel model;
+  model.SetColumnTitles(kTitles);
+  AddBuyer(model, all_chinese, all_chinese, "1");
+  EXPECT_EQ(model.index(0, 1).data().toString().size(), kMax + 1);
+  // The row, and the editor, have every byte.
+  EXPECT_EQ(model.Row(0).sub_items[0], all_chinese);
+  EXPECT_EQ(model.index(0, 0).data(Qt::EditRole).toString(),
+            QString::fromStdU16String(codepage::Widen(all_chinese)));
+  // A changed cell shows its new text.
+  model.setData(model.index(0, 0), "7");
+  EXPECT_EQ(model.index(0, 0).data().toString(), "7");
 }
 
 // Counts the paint events a widget receives.
@@ -252,6 +325,20 @@ TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
   Settle();
   EXPECT_GT(painted.paints(), 0);
   EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(BuyerListViewTest, RowWithAValueOfMillionsOfCharactersIsShownAndSelected) {
+  const std::string nick(25'000'000, 'n');
+  AddBuyer(view_.Items(), "400", nick, "9");
+  Settle();
+  view_.scrollToBottom();
+  const QModelIndex caption = view_.model()->index(3, 0);
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, view_.visualRect(caption).center());
+  Settle();
+  EXPECT_EQ(view_.selectionModel()->selectedIndexes(), QModelIndexList{caption});
+  EXPECT_EQ(view_.model()->index(3, 1).data().toString().size(),
+            BuyerListModel::kMaxShownCharacters + 1);
+  EXPECT_EQ(view_.Items().Row(3).sub_items[0], nick);
 }
 
 }  // namespace
