@@ -1,14 +1,3 @@
-# add_subdirectories_present(dir...): adds each listed folder that holds a
-# CMakeLists.txt. Folders are listed explicitly so the tree stays readable;
-# a folder that is not there yet is simply passed over.
-function(add_subdirectories_present)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # add_unit_test(name SOURCES... LIBRARIES...): a GoogleTest executable whose
 # cases are registered with CTest one by one. Widgets are drawn offscreen, so
 # that the tests need no display.
