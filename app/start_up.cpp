@@ -28,12 +28,9 @@ int Project1() {
   QApplication::setWindowIcon(QIcon(kMainIcon));
 
   auto main_window = std::make_unique<collector::window::TForm1>(application);
-  collector::window::Form1 = main_window.get();
   application.SetMainWindow(main_window.get());
 
-  const int exit_code = application.Run();
-  collector::window::Form1 = nullptr;
-  return exit_code;
+  return application.Run();
 }
 
 std::string ModuleName() {

@@ -67,9 +67,6 @@ class TForm1 : public QMainWindow {
   // Exports the buyer list.
   void N3Click(QObject* sender);
 
-  // The host the collection asks for review pages.
-  const std::string& rating_service() const { return rating_service_; }
-
  private:
   // Binds a menu item to its handler through the dispatcher.
   void Bind(QAction* item, void (TForm1::*handler)(QObject*));
@@ -82,8 +79,5 @@ class TForm1 : public QMainWindow {
   platform::ui::Application& application_;
   std::string rating_service_;
 };
-
-// The main window, set by the start-up routine when it creates it.
-inline TForm1* Form1 = nullptr;
 
 }  // namespace collector::window

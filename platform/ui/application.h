@@ -29,7 +29,6 @@ class Application : public QObject, public ports::RunHost {
   // Makes `window` the main window: closing it from now on only marks the
   // application as terminating; the window stays until the program ends.
   void SetMainWindow(QWidget* window);
-  QWidget* main_window() const { return main_window_; }
 
   // Shows the main window and handles messages until the application is
   // terminating and the outermost command has returned. Returns the exit code.

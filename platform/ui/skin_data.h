@@ -26,7 +26,6 @@ class SkinData : public QObject {
   SkinData(const QString& skin_store, int disable_tag, QObject* parent = nullptr);
   ~SkinData() override;
 
-  int disable_tag() const { return disable_tag_; }
   // Returns whether the skin draws the widget.
   bool Skins(const QWidget* widget) const;
 
