@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/http/http_client.h"
-#include "tests/http/local_nginx.h"
+#include "tests/support/local_nginx.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::size_t kPageSize = 30 * 1024;
 // Larger than the downloads of a whole run, so both clients keep one connection.
 constexpr int kKeepaliveRequests = 1'000'000;
 
-std::optional<platform::http::LocalNginx> server;
+std::optional<tests::support::LocalNginx> server;
 std::vector<std::string> addresses;
 
 // Appends what libcurl received to the string it was given.

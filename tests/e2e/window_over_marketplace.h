@@ -12,6 +12,7 @@
 
 #include "tests/ui/qt_test_support.h"
 #include "tests/support/fake_buyer_list.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/fake_marketplace.h"
 #include "tests/support/scoped_working_directory.h"
 #include "platform/ui/application.h"

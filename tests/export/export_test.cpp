@@ -20,8 +20,10 @@
 #include "collector/export_file/export_file.h"
 #include "collector/export_file/whole_file_writer.h"
 #include "tests/support/fake_application.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/fake_buyer_list.h"
 #include "tests/support/scoped_working_directory.h"
+#include "tests/support/expect_failure.h"
 
 namespace collector::export_file {
 namespace {
@@ -117,22 +119,22 @@ class ExportTest : public ::testing::Test {
  protected:
   std::string ExpectedPath() const { return (directory_.path() / "kestrova.txt").string(); }
 
-  const tests::support::ScopedWorkingDirectory directory_;
-  tests::support::FakeApplication app_;
+  const ScopedWorkingDirectory directory_;
+  FakeApplication app_;
 };
 
 TEST_F(ExportTest, TwoRowsGiveNineteenBytesThenTheSavedMessage) {
-  const tests::support::FakeBuyerList list(
-      {tests::support::FakeBuyerList::Full("101", "tom", "3"), tests::support::FakeBuyerList::Full("102", "", "0")});
+  const FakeBuyerList list(
+      {FakeBuyerList::Full("101", "tom", "3"), FakeBuyerList::Full("102", "", "0")});
   ExportBuyers(list, app_);
-  EXPECT_EQ(tests::support::ReadFileBytes("kestrova.txt"), "101|tom|3\r\n102||0\r\n");
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "101|tom|3\r\n102||0\r\n");
   EXPECT_EQ(fs::file_size("kestrova.txt"), 19u);
   EXPECT_EQ(app_.messages(), std::vector<std::string>{kSavedMessage});
 }
 
 TEST_F(ExportTest, EmptyListGivesAnEmptyFileAndTheMessage) {
-  tests::support::WriteFileBytes("kestrova.txt", "old contents");
-  ExportBuyers(tests::support::FakeBuyerList(), app_);
+  WriteFileBytes("kestrova.txt", "old contents");
+  ExportBuyers(FakeBuyerList(), app_);
   EXPECT_TRUE(fs::exists("kestrova.txt"));
   EXPECT_EQ(fs::file_size("kestrova.txt"), 0u);
   EXPECT_EQ(app_.messages(), std::vector<std::string>{kSavedMessage});
@@ -145,12 +147,12 @@ TEST_F(ExportTest, ValuesAreWrittenUnchanged) {
   };
   const std::vector<Case> cases = {
       // A separator inside a value is written as it is.
-      {tests::support::FakeBuyerList::Full("7", "a|b", "1"), "7|a|b|1\r\n"},
+      {FakeBuyerList::Full("7", "a|b", "1"), "7|a|b|1\r\n"},
       // Code page 936 bytes pass unchanged, 0x5C and 0x7C as second bytes included.
-      {tests::support::FakeBuyerList::Full("8", "\xD5\xC5\xC8\xFD\x81\x5C\x81\x7C", "12"),
+      {FakeBuyerList::Full("8", "\xD5\xC5\xC8\xFD\x81\x5C\x81\x7C", "12"),
        "8|\xD5\xC5\xC8\xFD\x81\x5C\x81\x7C|12\r\n"},
       // Line ends and NUL inside values are neither escaped nor trimmed.
-      {tests::support::FakeBuyerList::Full(" 9 ", "x\r\ny\0z"s, "\t"), " 9 |x\r\ny\0z|\t\r\n"s},
+      {FakeBuyerList::Full(" 9 ", "x\r\ny\0z"s, "\t"), " 9 |x\r\ny\0z|\t\r\n"s},
       // A row with more than two sub-items writes its first two.
       {platform::ports::BuyerRow{"10", {"n", "r", "extra"}}, "10|n|r\r\n"},
   };
@@ -160,25 +162,25 @@ TEST_F(ExportTest, ValuesAreWrittenUnchanged) {
     rows.push_back(one.row);
     expected += one.line;
   }
-  ExportBuyers(tests::support::FakeBuyerList(rows), app_);
-  const std::string written = tests::support::ReadFileBytes("kestrova.txt");
+  ExportBuyers(FakeBuyerList(rows), app_);
+  const std::string written = ReadFileBytes("kestrova.txt");
   EXPECT_EQ(written, expected);
   EXPECT_EQ(written.front(), '7') << "no byte-order mark in front of the first id";
 }
 
 TEST_F(ExportTest, LongerOldFileIsReplacedWhole) {
-  tests::support::WriteFileBytes("kestrova.txt", std::string(10000, 'x'));
-  ExportBuyers(tests::support::FakeBuyerList({tests::support::FakeBuyerList::Full("1", "a", "2")}), app_);
-  EXPECT_EQ(tests::support::ReadFileBytes("kestrova.txt"), "1|a|2\r\n");
+  WriteFileBytes("kestrova.txt", std::string(10000, 'x'));
+  ExportBuyers(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_);
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "1|a|2\r\n");
 }
 
 TEST_F(ExportTest, TwoExportsInARowGiveTheSameFile) {
-  const tests::support::FakeBuyerList list(
-      {tests::support::FakeBuyerList::Full("1", "\xD6\xD0", "2"), tests::support::FakeBuyerList::Full("1", "\xD6\xD0", "2")});
+  const FakeBuyerList list(
+      {FakeBuyerList::Full("1", "\xD6\xD0", "2"), FakeBuyerList::Full("1", "\xD6\xD0", "2")});
   ExportBuyers(list, app_);
-  const std::string first = tests::support::ReadFileBytes("kestrova.txt");
+  const std::string first = ReadFileBytes("kestrova.txt");
   ExportBuyers(list, app_);
-  EXPECT_EQ(tests::support::ReadFileBytes("kestrova.txt"), first);
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), first);
   EXPECT_EQ(first, "1|\xD6\xD0|2\r\n1|\xD6\xD0|2\r\n");
   EXPECT_EQ(app_.messages().size(), 2u);
 }
@@ -194,17 +196,12 @@ TEST_F(ExportTest, RowLackingASubItemFailsBeforeTheFileIsTouched) {
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.message);
-    tests::support::WriteFileBytes("kestrova.txt", "old file\r\n");
+    WriteFileBytes("kestrova.txt", "old file\r\n");
     // Complete rows first: the failing row is not the first one.
-    const tests::support::FakeBuyerList list({tests::support::FakeBuyerList::Full("1", "a", "2"), platform::ports::BuyerRow{"", one.sub_items},
-                              tests::support::FakeBuyerList::Full("3", "c", "4")});
-    try {
-      ExportBuyers(list, app_);
-      ADD_FAILURE() << "the export succeeded";
-    } catch (const ListIndexError& failure) {
-      EXPECT_EQ(failure.message(), one.message);
-    }
-    EXPECT_EQ(tests::support::ReadFileBytes("kestrova.txt"), "old file\r\n");
+    const FakeBuyerList list({FakeBuyerList::Full("1", "a", "2"), platform::ports::BuyerRow{"", one.sub_items},
+                              FakeBuyerList::Full("3", "c", "4")});
+    tests::support::ExpectFailure<ListIndexError>([&] { ExportBuyers(list, app_); }, one.message);
+    EXPECT_EQ(ReadFileBytes("kestrova.txt"), "old file\r\n");
     EXPECT_TRUE(app_.messages().empty());
   }
 }
@@ -221,22 +218,22 @@ std::string CreateFailureOf(const platform::ports::BuyerList& list, platform::po
 
 TEST_F(ExportTest, DirectoryInTheFilesPlaceGivesTheCreationMessage) {
   fs::create_directory("kestrova.txt");
-  EXPECT_EQ(CreateFailureOf(tests::support::FakeBuyerList(), app_),
+  EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_),
             "Cannot create file \"" + ExpectedPath() + "\". Is a directory");
   EXPECT_TRUE(app_.messages().empty());
 }
 
 TEST_F(ExportTest, FileHeldByAnotherExporterStaysAsItWas) {
-  tests::support::WriteFileBytes("kestrova.txt", "being written\r\n");
+  WriteFileBytes("kestrova.txt", "being written\r\n");
   const int other = ::open("kestrova.txt", O_RDWR | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   const std::string message =
-      CreateFailureOf(tests::support::FakeBuyerList({tests::support::FakeBuyerList::Full("1", "a", "2")}), app_);
+      CreateFailureOf(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_);
   ::close(other);
   EXPECT_EQ(message,
             "Cannot create file \"" + ExpectedPath() + "\". Resource temporarily unavailable");
-  EXPECT_EQ(tests::support::ReadFileBytes("kestrova.txt"), "being written\r\n");
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), "being written\r\n");
   EXPECT_TRUE(app_.messages().empty());
 }
 
@@ -245,13 +242,13 @@ TEST_F(ExportTest, ReadOnlyFileIsRefusedForEveryUserAndKept) {
   // superuser too, whom permission bits do not stop.
   for (const fs::perms mode :
        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::none}) {
-    tests::support::WriteFileBytes("kestrova.txt", "kept\r\n");
+    WriteFileBytes("kestrova.txt", "kept\r\n");
     fs::permissions("kestrova.txt", mode);
-    EXPECT_EQ(CreateFailureOf(tests::support::FakeBuyerList({tests::support::FakeBuyerList::Full("1", "a", "2")}), app_),
+    EXPECT_EQ(CreateFailureOf(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_),
               "Cannot create file \"" + ExpectedPath() + "\". Permission denied");
     EXPECT_EQ(fs::status("kestrova.txt").permissions(), mode);
     fs::permissions("kestrova.txt", fs::perms::owner_read);
-    EXPECT_EQ(tests::support::ReadFileBytes("kestrova.txt"), "kept\r\n");
+    EXPECT_EQ(ReadFileBytes("kestrova.txt"), "kept\r\n");
     fs::remove("kestrova.txt");
   }
   EXPECT_TRUE(app_.messages().empty());
@@ -265,7 +262,7 @@ TEST_F(ExportTest, FolderThatTakesNoNewFileGivesTheCreationMessage) {
                                          fs::perms::others_read | fs::perms::others_exec);
   const std::string expected = "Cannot create file \"" + ExpectedPath() + "\". Permission denied";
   if (::geteuid() != 0) {
-    EXPECT_EQ(CreateFailureOf(tests::support::FakeBuyerList(), app_), expected);
+    EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_), expected);
     return;
   }
   // The superuser passes over a folder's permission bits: the export runs as
@@ -274,7 +271,7 @@ TEST_F(ExportTest, FolderThatTakesNoNewFileGivesTheCreationMessage) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
-    ::_exit(CreateFailureOf(tests::support::FakeBuyerList(), app_) == expected ? 0 : 1);
+    ::_exit(CreateFailureOf(FakeBuyerList(), app_) == expected ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -285,22 +282,22 @@ TEST_F(ExportTest, FolderThatTakesNoNewFileGivesTheCreationMessage) {
 TEST_F(ExportTest, PipeInTheFilesPlaceIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo("kestrova.txt", 0666), 0);
   // Far more than a pipe takes without a reader: a writer would wait for good.
-  std::vector<platform::ports::BuyerRow> rows(10000, tests::support::FakeBuyerList::Full("1234567890", "nick", "12"));
+  std::vector<platform::ports::BuyerRow> rows(10000, FakeBuyerList::Full("1234567890", "nick", "12"));
   const AlarmGuard bound(kHangSeconds);
-  EXPECT_EQ(CreateFailureOf(tests::support::FakeBuyerList(rows), app_),
+  EXPECT_EQ(CreateFailureOf(FakeBuyerList(rows), app_),
             "Cannot create file \"" + ExpectedPath() + "\". Invalid argument");
   EXPECT_TRUE(fs::is_fifo("kestrova.txt"));
 }
 
 TEST_F(ExportTest, LinkInTheFilesPlaceReplacesItsTargetWithItsPermissions) {
   fs::create_directory("elsewhere");
-  tests::support::WriteFileBytes("elsewhere/target.txt", "old\r\n");
+  WriteFileBytes("elsewhere/target.txt", "old\r\n");
   fs::permissions("elsewhere/target.txt",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("elsewhere/target.txt", "kestrova.txt");
-  ExportBuyers(tests::support::FakeBuyerList({tests::support::FakeBuyerList::Full("1", "a", "2")}), app_);
+  ExportBuyers(FakeBuyerList({FakeBuyerList::Full("1", "a", "2")}), app_);
   EXPECT_TRUE(fs::is_symlink("kestrova.txt"));
-  EXPECT_EQ(tests::support::ReadFileBytes("elsewhere/target.txt"), "1|a|2\r\n");
+  EXPECT_EQ(ReadFileBytes("elsewhere/target.txt"), "1|a|2\r\n");
   EXPECT_EQ(fs::status("elsewhere/target.txt").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(FilesIn("elsewhere"), std::vector<std::string>{"target.txt"});
@@ -310,20 +307,16 @@ TEST_F(ExportTest, LinkInTheFilesPlaceReplacesItsTargetWithItsPermissions) {
 TEST_F(ExportTest, FullDiskLeavesTheOldFileWhole) {
   const std::string old_text = Lines(10000, "old");
   const std::string new_text = Lines(60000, "new");
-  tests::support::WriteFileBytes("kestrova.txt", old_text);
+  WriteFileBytes("kestrova.txt", old_text);
   {
     // Files of this process end at 512 KiB, as a full disk would end them:
     // the write stops part-way through the new text.
     const FileSizeLimit full_disk(512 * 1024);
     ASSERT_GT(new_text.size(), 512u * 1024u);
-    try {
-      WriteWholeFile("kestrova.txt", new_text);
-      ADD_FAILURE() << "the write succeeded";
-    } catch (const StreamWriteError& failure) {
-      EXPECT_EQ(failure.message(), "Stream write error");
-    }
+    tests::support::ExpectFailure<StreamWriteError>(
+        [&] { WriteWholeFile("kestrova.txt", new_text); }, "Stream write error");
   }
-  EXPECT_EQ(tests::support::ReadFileBytes("kestrova.txt"), old_text);
+  EXPECT_EQ(ReadFileBytes("kestrova.txt"), old_text);
   EXPECT_EQ(FilesIn("."), std::vector<std::string>{"kestrova.txt"}) << "no half-written file left";
 }
 
@@ -332,7 +325,7 @@ TEST_F(ExportTest, KillDuringTheWriteLeavesTheOldOrTheNewWholeText) {
   const std::string new_text = Lines(1000000, "new");  // some 20 MB
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
-    tests::support::WriteFileBytes("kestrova.txt", old_text);
+    WriteFileBytes("kestrova.txt", old_text);
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
@@ -348,7 +341,7 @@ TEST_F(ExportTest, KillDuringTheWriteLeavesTheOldOrTheNewWholeText) {
     int status = 0;
     ::waitpid(writer, &status, 0);
     EXPECT_TRUE(writing) << "the writer was killed before it wrote";
-    const std::string left = tests::support::ReadFileBytes("kestrova.txt");
+    const std::string left = ReadFileBytes("kestrova.txt");
     EXPECT_TRUE(left == old_text || left == new_text) << left.size() << " bytes left";
     for (const std::string& name : FilesIn(".")) {
       if (name != "kestrova.txt") fs::remove(name);
@@ -357,10 +350,10 @@ TEST_F(ExportTest, KillDuringTheWriteLeavesTheOldOrTheNewWholeText) {
 }
 
 TEST_F(ExportTest, RemovedWorkingDirectoryIsNamedInTheMessage) {
-  ExportBuyers(tests::support::FakeBuyerList(), app_);
+  ExportBuyers(FakeBuyerList(), app_);
   const fs::path removed = directory_.path();
   fs::remove_all(removed);
-  EXPECT_EQ(CreateFailureOf(tests::support::FakeBuyerList(), app_), "Cannot create file \"" +
+  EXPECT_EQ(CreateFailureOf(FakeBuyerList(), app_), "Cannot create file \"" +
                                                         (removed / "kestrova.txt").string() +
                                                         "\". No such file or directory");
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/http/allocation_meter.h"
-#include "tests/http/expect_failure.h"
+#include "tests/support/expect_failure.h"
 #include "platform/http/failures.h"
 #include "platform/http/http_client.h"
 #include "platform/http/limits.h"
@@ -25,6 +25,8 @@
 
 namespace platform::http {
 namespace {
+
+using tests::support::ExpectFailure;
 
 using std::chrono::milliseconds;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/http/expect_failure.h"
+#include "tests/support/expect_failure.h"
 #include "platform/http/failures.h"
 #include "tests/http/private_network.h"
 #include "collector/requests/review_requests.h"
@@ -17,6 +17,8 @@
 
 namespace platform::http {
 namespace {
+
+using tests::support::ExpectFailure;
 
 constexpr std::uint16_t kDefaultHttpPort = 80;
 

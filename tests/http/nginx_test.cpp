@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/http/http_client.h"
-#include "tests/http/local_nginx.h"
+#include "tests/support/local_nginx.h"
 
 namespace platform::http {
 namespace {
+
+using tests::support::LocalNginx;
 
 constexpr int kDownloads = 2000;
 constexpr int kFiles = 40;

@@ -8,6 +8,7 @@
 
 #include "platform/http/failures.h"
 #include "tests/http/memory_source.h"
+#include "tests/support/expect_failure.h"
 
 namespace platform::http {
 namespace {
@@ -200,12 +201,8 @@ TEST(ReadReplyTest, FailureBodyIsReadWithTheShortWaitAndATimeoutReplacesTheFailu
   MemorySource source("HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\nabc", 1 << 20, true);
   InputBuffer input(source);
   ReplyHead head;
-  try {
-    ReadReply(input, head, [](const ReplyHead&) {});
-    FAIL() << "no failure";
-  } catch (const EIdReadTimeout& failure) {
-    EXPECT_EQ(failure.message(), "Read Timeout");
-  }
+  tests::support::ExpectFailure<EIdReadTimeout>(
+      [&] { ReadReply(input, head, [](const ReplyHead&) {}); }, "Read Timeout");
   EXPECT_EQ(source.last_wait(), kFailureBodyWait);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/http/failures.h"
+#include "tests/support/expect_failure.h"
 
 namespace platform::http {
 namespace {
@@ -65,12 +66,8 @@ TEST(GetRequestTest, LineBreaksInTheTargetOrAHeaderValueAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    try {
-      GetRequest(SplitAddress(c.address, std::nullopt), c.cookie);
-      ADD_FAILURE() << "no failure";
-    } catch (const EUnsafeRequest& failure) {
-      EXPECT_EQ(failure.message(), c.message);
-    }
+    tests::support::ExpectFailure<EUnsafeRequest>(
+        [&] { GetRequest(SplitAddress(c.address, std::nullopt), c.cookie); }, c.message);
   }
   // Any other byte goes out as it stands, blanks and high bytes included.
   EXPECT_TRUE(GetRequest(SplitAddress("http://h/?u=1 2\t\x81\x40", std::nullopt), "")

@@ -5,14 +5,13 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/json/json.h"
+#include "tests/support/file_bytes.h"
 
 namespace platform::json {
 namespace {
@@ -43,11 +42,6 @@ std::vector<fs::path> CorpusFiles(const std::string& prefix) {
   EXPECT_FALSE(files.empty()) << "no " << prefix << " files in " << folder;
   std::sort(files.begin(), files.end());
   return files;
-}
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Returns the UTF-16 form of UTF-8 bytes; a byte that begins no well-formed
@@ -150,7 +144,7 @@ TEST(JsonTestSuiteTest, AcceptedFilesReadAsTheStandardReadsThem) {
   for (const fs::path& file : CorpusFiles("y_")) {
     const std::string name = file.filename().string();
     if (kReadDifferently.count(name) != 0) continue;
-    const std::string bytes = Bytes(file);
+    const std::string bytes = tests::support::ReadFileBytes(file);
     const std::optional<Value> ours = Parse(Utf16(bytes));
     ASSERT_TRUE(ours) << name;
     ExpectSameReading(*ours, nlohmann::json::parse(bytes), name);
@@ -161,7 +155,7 @@ TEST(JsonTestSuiteTest, EveryFileReadsWithoutHarm) {
   std::size_t read = 0;
   for (const char* prefix : {"y_", "n_", "i_"}) {
     for (const fs::path& file : CorpusFiles(prefix)) {
-      const std::optional<Value> value = Parse(Utf16(Bytes(file)));
+      const std::optional<Value> value = Parse(Utf16(tests::support::ReadFileBytes(file)));
       if (value) (void)AsText(*value);
       ++read;
     }

@@ -12,6 +12,7 @@
 #include "tests/support/fake_application.h"
 #include "tests/support/fake_buyer_list.h"
 #include "tests/support/fake_marketplace.h"
+#include "tests/support/expect_failure.h"
 
 namespace collector::run {
 namespace {
@@ -34,29 +35,29 @@ class CollectionOverHttpTest : public ::testing::Test {
     CollectBuyers(marketplace_.ItemAddress(item_id), list_, app_, downloader_, marketplace_.Host());
   }
 
-  tests::support::FakeMarketplace marketplace_;
-  tests::support::FakeBuyerList list_;
-  tests::support::FakeApplication app_;
+  FakeMarketplace marketplace_;
+  FakeBuyerList list_;
+  FakeApplication app_;
   platform::http::HttpClient client_;
   window::HttpDownloader downloader_{client_};
 };
 
 TEST_F(CollectionOverHttpTest, ThreePagesOverOneConnection) {
-  const std::vector<tests::support::FakeComment> page_one = {{"1001", kZhangSan, "5"}, {"1002", "bob", "12"}};
-  const std::vector<tests::support::FakeComment> page_two = {{"1003", kBuyer, "0"}};
-  const std::vector<tests::support::FakeComment> page_three = {{"1001", kZhangSan, "5"}};
+  const std::vector<FakeComment> page_one = {{"1001", kZhangSan, "5"}, {"1002", "bob", "12"}};
+  const std::vector<FakeComment> page_two = {{"1003", kBuyer, "0"}};
+  const std::vector<FakeComment> page_three = {{"1001", kZhangSan, "5"}};
   // The page count grows from 2 to 3 on the second reply.
   marketplace_.AddItem(
       {"678",
        "4242",
-       {tests::support::ReviewPageReply(2, page_one), tests::support::ReviewPageReply(3, page_two), tests::support::ReviewPageReply(3, page_three)},
+       {ReviewPageReply(2, page_one), ReviewPageReply(3, page_two), ReviewPageReply(3, page_three)},
        std::nullopt});
   Collect("678");
 
-  EXPECT_EQ(list_.rows(), (std::vector<platform::ports::BuyerRow>{tests::support::FakeBuyerList::Full("1001", kZhangSan, "5"),
-                                                 tests::support::FakeBuyerList::Full("1002", "bob", "12"),
-                                                 tests::support::FakeBuyerList::Full("1003", kBuyer, "0"),
-                                                 tests::support::FakeBuyerList::Full("1001", kZhangSan, "5")}));
+  EXPECT_EQ(list_.rows(), (std::vector<platform::ports::BuyerRow>{FakeBuyerList::Full("1001", kZhangSan, "5"),
+                                                 FakeBuyerList::Full("1002", "bob", "12"),
+                                                 FakeBuyerList::Full("1003", kBuyer, "0"),
+                                                 FakeBuyerList::Full("1001", kZhangSan, "5")}));
   ASSERT_EQ(app_.messages().size(), 1u);
   EXPECT_EQ(app_.messages()[0], platform::codepage::Gbk(u"共为您采集到4个淘宝用户"));
   const std::vector<std::string> targets = marketplace_.Targets();
@@ -69,19 +70,15 @@ TEST_F(CollectionOverHttpTest, ThreePagesOverOneConnection) {
 }
 
 TEST_F(CollectionOverHttpTest, MissingSecondPageEndsTheRunWithTheStatusLine) {
-  const std::vector<tests::support::FakeComment> page_one = {{"1", "a", "1"}, {"2", "b", "2"}};
+  const std::vector<FakeComment> page_one = {{"1", "a", "1"}, {"2", "b", "2"}};
   marketplace_.AddItem({"9",
                         "77",
-                        {tests::support::ReviewPageReply(3, page_one), tests::support::FakeReply{404, "Not Found", "gone", false}},
+                        {ReviewPageReply(3, page_one), FakeReply{404, "Not Found", "gone", false}},
                         std::nullopt});
-  try {
-    Collect("9");
-    ADD_FAILURE() << "the run succeeded";
-  } catch (const platform::http::EIdHTTPProtocolException& failure) {
-    EXPECT_EQ(failure.message(), "HTTP/1.1 404 Not Found");
-  }
-  EXPECT_EQ(list_.rows(), (std::vector<platform::ports::BuyerRow>{tests::support::FakeBuyerList::Full("1", "a", "1"),
-                                                 tests::support::FakeBuyerList::Full("2", "b", "2")}));
+  tests::support::ExpectFailure<platform::http::EIdHTTPProtocolException>(
+      [&] { Collect("9"); }, "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(list_.rows(), (std::vector<platform::ports::BuyerRow>{FakeBuyerList::Full("1", "a", "1"),
+                                                 FakeBuyerList::Full("2", "b", "2")}));
   EXPECT_TRUE(app_.messages().empty());
 }
 

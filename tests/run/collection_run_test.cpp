@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "collector/export_file/export_file.h"
 #include "collector/reply/review_page.h"
 #include "tests/support/fake_application.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/fake_buyer_list.h"
 #include "tests/support/review_page_bodies.h"
 #include "tests/support/scoped_working_directory.h"
@@ -49,7 +48,7 @@ class CollectionRunTest : public ::testing::Test {
   // bodies[n - 1].
   void ScriptItem(const std::string& address, const std::string& user_id,
                   const std::string& item_id, const std::vector<std::string>& bodies) {
-    downloader_.Answer(address, tests::support::ItemPageBody(user_id));
+    downloader_.Answer(address, ItemPageBody(user_id));
     for (std::size_t index = 0; index < bodies.size(); ++index) {
       downloader_.Answer(ReviewAddress(user_id, item_id, static_cast<int>(index) + 1),
                          bodies[index]);
@@ -85,9 +84,9 @@ class CollectionRunTest : public ::testing::Test {
     return "(no failure of the expected kind)";
   }
 
-  tests::support::FakeBuyerList list_;
-  tests::support::FakeApplication app_;
-  tests::support::ScriptedDownloader downloader_;
+  FakeBuyerList list_;
+  FakeApplication app_;
+  ScriptedDownloader downloader_;
 };
 
 TEST_F(CollectionRunTest, PageCountOfEachReplyDecidesTheEnd) {
@@ -108,23 +107,23 @@ TEST_F(CollectionRunTest, PageCountOfEachReplyDecidesTheEnd) {
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.name);
-    tests::support::FakeBuyerList list;
-    tests::support::FakeApplication app;
-    tests::support::ScriptedDownloader downloader;
+    FakeBuyerList list;
+    FakeApplication app;
+    ScriptedDownloader downloader;
     std::vector<std::string> bodies;
     std::vector<platform::ports::BuyerRow> rows;
     for (std::size_t page = 0; page < one.page_counts.size(); ++page) {
-      const auto comments = tests::support::NumberedComments("p" + std::to_string(page + 1) + "-", 2);
-      bodies.push_back(tests::support::ReviewPageBody(one.page_counts[page], comments));
-      rows = tests::support::Joined(rows, tests::support::RowsOf(comments));
+      const auto comments = NumberedComments("p" + std::to_string(page + 1) + "-", 2);
+      bodies.push_back(ReviewPageBody(one.page_counts[page], comments));
+      rows = Joined(rows, RowsOf(comments));
     }
-    downloader.Answer(kItemAddress, tests::support::ItemPageBody(kUserId));
+    downloader.Answer(kItemAddress, ItemPageBody(kUserId));
     for (std::size_t page = 0; page < bodies.size(); ++page) {
       downloader.Answer(ReviewAddress(kUserId, kItemId, static_cast<int>(page) + 1), bodies[page]);
     }
     // A page past the end would be answered, so the run must stop on its own.
     downloader.Answer(ReviewAddress(kUserId, kItemId, one.pages_requested + 1),
-                      tests::support::ReviewPageBody(9, tests::support::NumberedComments("late", 1)));
+                      ReviewPageBody(9, NumberedComments("late", 1)));
 
     CollectBuyers(kItemAddress, list, app, downloader);
 
@@ -139,15 +138,15 @@ TEST_F(CollectionRunTest, PageCountOfEachReplyDecidesTheEnd) {
 
 TEST_F(CollectionRunTest, RowsFollowThePagesAndTheCommentOrder) {
   // "张三" in code page 936; the same buyer reviewed twice on page 1.
-  const std::vector<tests::support::FakeComment> page_one = {
+  const std::vector<FakeComment> page_one = {
       {"901", "\xD5\xC5\xC8\xFD", "12"}, {"902", "bob", "-3"}, {"901", "\xD5\xC5\xC8\xFD", "12"}};
-  const std::vector<tests::support::FakeComment> page_two = {{"903", "a|b", "vip"}};
-  ScriptItem({tests::support::ReviewPageBody(2, page_one), tests::support::ReviewPageBody(2, page_two)});
+  const std::vector<FakeComment> page_two = {{"903", "a|b", "vip"}};
+  ScriptItem({ReviewPageBody(2, page_one), ReviewPageBody(2, page_two)});
   list_.Append();  // a row of an earlier run
 
   Collect();
 
-  EXPECT_EQ(list_.rows(), tests::support::Joined(tests::support::RowsOf(page_one), tests::support::RowsOf(page_two)));
+  EXPECT_EQ(list_.rows(), Joined(RowsOf(page_one), RowsOf(page_two)));
   EXPECT_EQ(app_.messages(), std::vector<std::string>{CountMessage("4")});
   // The review-list address carries both ids and the page number as they stand.
   EXPECT_EQ(downloader_.asked().at(2),
@@ -157,21 +156,21 @@ TEST_F(CollectionRunTest, RowsFollowThePagesAndTheCommentOrder) {
 }
 
 TEST_F(CollectionRunTest, PageWithoutCommentsStillTakesItsStepAndEndTest) {
-  const auto comments = tests::support::NumberedComments("x", 1);
-  ScriptItem({tests::support::ReviewPageBody(3, {}), tests::support::ReviewPageBody(3, {}), tests::support::ReviewPageBody(3, comments)});
+  const auto comments = NumberedComments("x", 1);
+  ScriptItem({ReviewPageBody(3, {}), ReviewPageBody(3, {}), ReviewPageBody(3, comments)});
   Collect();
   EXPECT_EQ(app_.steps(), 3);
-  EXPECT_EQ(list_.rows(), tests::support::RowsOf(comments));
+  EXPECT_EQ(list_.rows(), RowsOf(comments));
   EXPECT_EQ(app_.messages(), std::vector<std::string>{CountMessage("1")});
 }
 
 TEST_F(CollectionRunTest, CountMessageIsPlainDecimal) {
-  ScriptItem({tests::support::ReviewPageBody(1, tests::support::NumberedComments("c", 125))});
+  ScriptItem({ReviewPageBody(1, NumberedComments("c", 125))});
   Collect();
   EXPECT_EQ(app_.messages(), std::vector<std::string>{CountMessage("125")});
 
-  tests::support::FakeApplication app;
-  downloader_.Answer(ReviewAddress(kUserId, kItemId, 1), tests::support::ReviewPageBody(1, {}));
+  FakeApplication app;
+  downloader_.Answer(ReviewAddress(kUserId, kItemId, 1), ReviewPageBody(1, {}));
   CollectBuyers(kItemAddress, list_, app, downloader_);
   EXPECT_EQ(list_.Count(), 0u);
   EXPECT_EQ(app.messages(), std::vector<std::string>{CountMessage("0")});
@@ -180,7 +179,7 @@ TEST_F(CollectionRunTest, CountMessageIsPlainDecimal) {
 TEST_F(CollectionRunTest, ItemPageFailureLeavesAnEmptyList) {
   downloader_.Fail(kItemAddress, "HTTP/1.1 404 Not Found");
   list_.Append();  // rows of an earlier run are gone all the same
-  EXPECT_EQ(FailureOf<tests::support::DownloadFailure>(), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(FailureOf<DownloadFailure>(), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(list_.Count(), 0u);
   EXPECT_EQ(downloader_.asked(), std::vector<std::string>{kItemAddress});
   EXPECT_TRUE(app_.messages().empty());
@@ -188,20 +187,20 @@ TEST_F(CollectionRunTest, ItemPageFailureLeavesAnEmptyList) {
 }
 
 TEST_F(CollectionRunTest, ReviewPageFailureKeepsTheRowsOfEarlierPages) {
-  const auto comments = tests::support::NumberedComments("r", 20);
-  ScriptItem({tests::support::ReviewPageBody(3, comments)});
+  const auto comments = NumberedComments("r", 20);
+  ScriptItem({ReviewPageBody(3, comments)});
   downloader_.Fail(ReviewAddress(kUserId, kItemId, 2), "Connection Closed Gracefully.");
-  EXPECT_EQ(FailureOf<tests::support::DownloadFailure>(), "Connection Closed Gracefully.");
-  EXPECT_EQ(list_.rows(), tests::support::RowsOf(comments));
+  EXPECT_EQ(FailureOf<DownloadFailure>(), "Connection Closed Gracefully.");
+  EXPECT_EQ(list_.rows(), RowsOf(comments));
   EXPECT_EQ(app_.steps(), 1);
   EXPECT_TRUE(app_.messages().empty());
 }
 
 TEST_F(CollectionRunTest, UnusableReplyAppendsNoRowOfItsPage) {
-  const auto comments = tests::support::NumberedComments("u", 2);
+  const auto comments = NumberedComments("u", 2);
   // An empty "comments" standing last leaves the reply without its end marker.
   const std::string unusable = R"(jsonp_reviews_list({"maxPage":3,"comments":[]}))";
-  ScriptItem({tests::support::ReviewPageBody(3, comments), unusable});
+  ScriptItem({ReviewPageBody(3, comments), unusable});
   std::string expected;
   try {
     reply::ReviewPage::Read(unusable);
@@ -210,14 +209,14 @@ TEST_F(CollectionRunTest, UnusableReplyAppendsNoRowOfItsPage) {
   }
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(FailureOf<reply::ReplyFailure>(), expected);
-  EXPECT_EQ(list_.rows(), tests::support::RowsOf(comments));
+  EXPECT_EQ(list_.rows(), RowsOf(comments));
   EXPECT_TRUE(app_.messages().empty());
 }
 
 TEST_F(CollectionRunTest, FailingElementLeavesItsRowEmpty) {
-  const auto comments = tests::support::NumberedComments("e", 5);
+  const auto comments = NumberedComments("e", 5);
   // The fourth element has no "user".
-  std::string body = tests::support::ReviewPageBody(1, comments);
+  std::string body = ReviewPageBody(1, comments);
   const std::size_t fourth = body.find(R"("user":{"userId":"e4")");
   ASSERT_NE(fourth, std::string::npos);
   body.replace(fourth, 7, R"("resu":)");
@@ -231,7 +230,7 @@ TEST_F(CollectionRunTest, FailingElementLeavesItsRowEmpty) {
   ASSERT_FALSE(expected.empty());
 
   EXPECT_EQ(FailureOf<reply::ReplyFailure>(), expected);
-  std::vector<platform::ports::BuyerRow> rows = tests::support::RowsOf(comments);
+  std::vector<platform::ports::BuyerRow> rows = RowsOf(comments);
   rows.resize(3);
   rows.push_back(platform::ports::BuyerRow{});
   EXPECT_EQ(list_.rows(), rows);
@@ -254,10 +253,10 @@ TEST_F(CollectionRunTest, AddressAsTypedForTheItemPageAndItsCopyForTheItemId) {
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.address);
-    tests::support::ScriptedDownloader downloader;
-    tests::support::FakeApplication app;
-    downloader.Answer(one.address, tests::support::ItemPageBody("u1"));
-    downloader.Answer(ReviewAddress("u1", one.item_id, 1), tests::support::ReviewPageBody(1, {}));
+    ScriptedDownloader downloader;
+    FakeApplication app;
+    downloader.Answer(one.address, ItemPageBody("u1"));
+    downloader.Answer(ReviewAddress("u1", one.item_id, 1), ReviewPageBody(1, {}));
     CollectBuyers(one.address, list_, app, downloader);
     EXPECT_EQ(downloader.asked(), AddressesOf(one.address, "u1", one.item_id, 1));
   }
@@ -265,15 +264,15 @@ TEST_F(CollectionRunTest, AddressAsTypedForTheItemPageAndItsCopyForTheItemId) {
 
 TEST_F(CollectionRunTest, NestedRunAtAStepEmptiesTheListAndTheOuterRunGoesOn) {
   const std::string other_address = "http://item.taobao.com/item.htm?id=555";
-  std::vector<std::vector<tests::support::FakeComment>> outer_pages;
+  std::vector<std::vector<FakeComment>> outer_pages;
   std::vector<std::string> outer_bodies;
   for (int page = 1; page <= 5; ++page) {
-    outer_pages.push_back(tests::support::NumberedComments("a" + std::to_string(page) + "-", 2));
-    outer_bodies.push_back(tests::support::ReviewPageBody(5, outer_pages.back()));
+    outer_pages.push_back(NumberedComments("a" + std::to_string(page) + "-", 2));
+    outer_bodies.push_back(ReviewPageBody(5, outer_pages.back()));
   }
   ScriptItem(outer_bodies);
-  const auto nested_rows = tests::support::NumberedComments("b", 3);
-  ScriptItem(other_address, "999", "555", {tests::support::ReviewPageBody(2, nested_rows), tests::support::ReviewPageBody(2, {})});
+  const auto nested_rows = NumberedComments("b", 3);
+  ScriptItem(other_address, "999", "555", {ReviewPageBody(2, nested_rows), ReviewPageBody(2, {})});
   // "开始" chosen at the step after page 3, with another address in the box.
   app_.AtStep(3, [&] { CollectBuyers(other_address, list_, app_, downloader_); });
 
@@ -287,15 +286,15 @@ TEST_F(CollectionRunTest, NestedRunAtAStepEmptiesTheListAndTheOuterRunGoesOn) {
   asked.push_back(ReviewAddress(kUserId, kItemId, 5));
   EXPECT_EQ(downloader_.asked(), asked);
   EXPECT_EQ(list_.rows(),
-            tests::support::Joined(tests::support::Joined(tests::support::RowsOf(nested_rows), tests::support::RowsOf(outer_pages[3])), tests::support::RowsOf(outer_pages[4])));
+            Joined(Joined(RowsOf(nested_rows), RowsOf(outer_pages[3])), RowsOf(outer_pages[4])));
   EXPECT_EQ(app_.messages(), (std::vector<std::string>{CountMessage("3"), CountMessage("7")}));
 }
 
 TEST_F(CollectionRunTest, FailedNestedRunEndsAloneAndTheOuterRunResumes) {
   const std::string other_address = "http://item.taobao.com/item.htm?id=555";
-  const auto page_one = tests::support::NumberedComments("a1-", 2);
-  const auto page_two = tests::support::NumberedComments("a2-", 2);
-  ScriptItem({tests::support::ReviewPageBody(2, page_one), tests::support::ReviewPageBody(2, page_two)});
+  const auto page_one = NumberedComments("a1-", 2);
+  const auto page_two = NumberedComments("a2-", 2);
+  ScriptItem({ReviewPageBody(2, page_one), ReviewPageBody(2, page_two)});
   downloader_.Fail(other_address, "Socket Error # 10061\r\nConnection refused.");
   std::vector<std::string> error_boxes;
   app_.AtStep(1, [&] {
@@ -310,14 +309,14 @@ TEST_F(CollectionRunTest, FailedNestedRunEndsAloneAndTheOuterRunResumes) {
   Collect();
 
   EXPECT_EQ(error_boxes, std::vector<std::string>{"Socket Error # 10061\r\nConnection refused."});
-  EXPECT_EQ(list_.rows(), tests::support::RowsOf(page_two));
+  EXPECT_EQ(list_.rows(), RowsOf(page_two));
   EXPECT_EQ(app_.messages(), std::vector<std::string>{CountMessage("2")});
 }
 
 TEST_F(CollectionRunTest, ExportAtAStepWritesTheRowsPresentBeforeTheNextPage) {
   const tests::support::ScopedWorkingDirectory directory;
-  const std::vector<tests::support::FakeComment> page_one = {{"101", "tom", "3"}, {"102", "", "0"}};
-  ScriptItem({tests::support::ReviewPageBody(2, page_one), tests::support::ReviewPageBody(2, tests::support::NumberedComments("z", 1))});
+  const std::vector<FakeComment> page_one = {{"101", "tom", "3"}, {"102", "", "0"}};
+  ScriptItem({ReviewPageBody(2, page_one), ReviewPageBody(2, NumberedComments("z", 1))});
   std::size_t asked_at_export = 0;
   app_.AtStep(1, [&] {
     export_file::ExportBuyers(list_, app_);
@@ -326,8 +325,7 @@ TEST_F(CollectionRunTest, ExportAtAStepWritesTheRowsPresentBeforeTheNextPage) {
 
   Collect();
 
-  std::ifstream in("kestrova.txt", std::ios::binary);
-  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string written = tests::support::ReadFileBytes("kestrova.txt");
 
   EXPECT_EQ(written, "101|tom|3\r\n102||0\r\n");
   EXPECT_EQ(asked_at_export, 2u) << "page 2 is asked only after the export has ended";

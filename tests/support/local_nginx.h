@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform::http {
+namespace tests::support {
 
 // Debian's nginx serving a folder of files on a free loopback port, with its
 // own configuration, logs and temporary folders in a fresh temporary folder
@@ -38,4 +38,4 @@ class LocalNginx {
   pid_t pid_ = -1;
 };
 
-}  // namespace platform::http
+}  // namespace tests::support

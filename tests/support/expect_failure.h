@@ -6,7 +6,7 @@
 
 #include "platform/failure/failure.h"
 
-namespace platform::http {
+namespace tests::support {
 
 // Checks that the call fails with the failure kind and exactly the message.
 template <typename Kind, typename Call>
@@ -16,9 +16,9 @@ void ExpectFailure(Call&& call, const std::string& message) {
     ADD_FAILURE() << "no failure, expected " << message;
   } catch (const Kind& failure) {
     EXPECT_EQ(failure.message(), message);
-  } catch (const failure::Failure& failure) {
+  } catch (const platform::failure::Failure& failure) {
     ADD_FAILURE() << "other failure " << failure.kind() << ": " << failure.message();
   }
 }
 
-}  // namespace platform::http
+}  // namespace tests::support

@@ -1,4 +1,4 @@
-#include "tests/http/local_nginx.h"
+#include "tests/support/local_nginx.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/loopback.h"
 
-namespace platform::http {
+namespace tests::support {
 namespace {
 
 constexpr char kNginx[] = "/usr/sbin/nginx";
@@ -36,13 +37,6 @@ bool Accepting(std::uint16_t port) {
       ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(probe);
   return connected;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // Returns the configuration: one process in the foreground (so nothing
@@ -81,7 +75,7 @@ LocalNginx::LocalNginx(int keepalive_requests) {
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
   folder_ = pattern;
   std::filesystem::create_directory(root());
-  port_ = tests::support::FreePort();
+  port_ = FreePort();
   const std::filesystem::path conf = folder_ / "nginx.conf";
   std::ofstream(conf) << Configuration(folder_, port_, keepalive_requests);
 
@@ -105,7 +99,7 @@ LocalNginx::LocalNginx(int keepalive_requests) {
     }
     std::this_thread::sleep_for(kPollPause);
   }
-  const std::string log = ReadFile(folder_ / "error.log");
+  const std::string log = ReadFileBytes(folder_ / "error.log");
   Stop();
   throw std::runtime_error("nginx did not start: " + log);
 }
@@ -127,7 +121,7 @@ std::string LocalNginx::StopAndReadAccessLog() {
       std::this_thread::sleep_for(kPollPause);
     }
   }
-  return ReadFile(folder_ / "access.log");
+  return ReadFileBytes(folder_ / "access.log");
 }
 
 void LocalNginx::Stop() {
@@ -143,4 +137,4 @@ void LocalNginx::Stop() {
   }
 }
 
-}  // namespace platform::http
+}  // namespace tests::support
