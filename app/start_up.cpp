@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/window_system_guard.h"
+#include "collector/window/tform1.h"
 #include "platform/codepage/codepage.h"
 #include "platform/ui/application.h"
 #include "platform/ui/start_up_failure.h"
-#include "collector/window/tform1.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitResources() { Q_INIT_RESOURCE(resources); }
@@ -55,9 +55,9 @@ int Main(int /*argc*/, char** argv) {
     code_page_in_force = true;
     return Project1();
   } catch (const std::exception& failure) {
-    platform::ui::ShowStartUpFailure(
-        failure, ModuleName(),
-        code_page_in_force ? platform::ui::StartUpText::kCodePage : platform::ui::StartUpText::kUtf8);
+    platform::ui::ShowStartUpFailure(failure, ModuleName(),
+                                     code_page_in_force ? platform::ui::StartUpText::kCodePage
+                                                        : platform::ui::StartUpText::kUtf8);
     return 1;
   }
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/codepage/codepage.h"
 #include "bench/codepage/iconv_reference.h"
+#include "platform/codepage/codepage.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ constexpr std::size_t kCharacters = 1'000'000;
 // and nicknames in GBK; a little over half of its bytes are GBK characters.
 const std::string& MixedText() {
   static const std::string text = [] {
-    const std::string review = "{\"content\":\"" +
-                               platform::codepage::Gbk(u"东西很好，物流很快，包装完好，下次还来买。") +
-                               "\",\"user\":{\"userId\":\"1234567890\",\"nick\":\"" +
-                               platform::codepage::Gbk(u"小明的店") + "\",\"rank\":\"125\"}},";
+    const std::string review =
+        "{\"content\":\"" + platform::codepage::Gbk(u"东西很好，物流很快，包装完好，下次还来买。") +
+        "\",\"user\":{\"userId\":\"1234567890\",\"nick\":\"" +
+        platform::codepage::Gbk(u"小明的店") + "\",\"rank\":\"125\"}},";
     std::string page;
     while (page.size() < kTextBytes) page += review;
     page.resize(kTextBytes);

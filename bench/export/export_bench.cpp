@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/codepage/codepage.h"
 #include "collector/export_file/export_file.h"
+#include "platform/codepage/codepage.h"
 #include "tests/support/fake_application.h"
 #include "tests/support/fake_buyer_list.h"
 #include "tests/support/scoped_working_directory.h"
@@ -41,8 +41,8 @@ void BM_ExportBuyers(benchmark::State& state) {
   const FakeBuyerList list = CollectedRows();
   FakeApplication app;
   for (auto _ : state) collector::export_file::ExportBuyers(list, app);
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(fs::file_size(collector::export_file::kExportFileName)));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(
+                                                   collector::export_file::kExportFileName)));
 }
 BENCHMARK(BM_ExportBuyers)->Unit(benchmark::kMillisecond);
 
@@ -50,7 +50,8 @@ void BM_OneWriteOfTheSameBytes(benchmark::State& state) {
   const ScopedWorkingDirectory scratch;
   const std::string text = collector::export_file::ExportText(CollectedRows());
   for (auto _ : state) {
-    const int fd = ::open(collector::export_file::kExportFileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(collector::export_file::kExportFileName,
+                          O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
       state.SkipWithError("write failed");
     }

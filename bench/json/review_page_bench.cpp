@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/codepage/codepage.h"
-#include "platform/json/json.h"
 #include "bench/pages/realistic_review_page.h"
 #include "collector/reply/review_page.h"
 #include "collector/text/text_between.h"
+#include "platform/codepage/codepage.h"
+#include "platform/json/json.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ std::string Utf8(std::u16string_view text) {
 
 // The JSON text of the reply, widened, as our reader receives it.
 std::u16string JsonText() {
-  return platform::codepage::Widen(collector::text::TextBetween(Downloaded(), "jsonp_reviews_list(", "}]})") +
-                         "}]}");
+  return platform::codepage::Widen(
+      collector::text::TextBetween(Downloaded(), "jsonp_reviews_list(", "}]})") + "}]}");
 }
 
 void BM_ReadReviewPage(benchmark::State& state) {

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 
-#include "platform/codepage/codepage.h"
 #include "bench/qt/offscreen_application.h"
+#include "platform/codepage/codepage.h"
 #include "platform/ui/buyer_list_model.h"
 #include "platform/ui/buyer_list_view.h"
 

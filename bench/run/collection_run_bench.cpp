@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "collector/reply/review_page.h"
-#include "collector/window/http_downloader.h"
-#include "collector/run/collection_run.h"
 #include "bench/run/run_item.h"
+#include "collector/reply/review_page.h"
+#include "collector/run/collection_run.h"
+#include "collector/window/http_downloader.h"
 #include "tests/support/fake_application.h"
 #include "tests/support/fake_buyer_list.h"
 
 namespace {
 
-using tests::support::FakeApplication;
-using tests::support::FakeBuyerList;
 using run_bench::kCommentsPerPage;
 using run_bench::kItemId;
 using run_bench::Marketplace;
+using tests::support::FakeApplication;
+using tests::support::FakeBuyerList;
 
 void BM_ClientDownloadsOnly(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
@@ -65,7 +65,7 @@ void BM_CollectBuyersOverHttp(benchmark::State& state) {
     platform::http::HttpClient client;
     collector::window::HttpDownloader downloader(client);
     collector::run::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
-                             marketplace.Host());
+                                  marketplace.Host());
     if (list.Count() != static_cast<std::size_t>(pages * kCommentsPerPage)) {
       state.SkipWithError("the run collected the wrong number of rows");
     }

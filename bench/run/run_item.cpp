@@ -44,7 +44,8 @@ std::vector<std::string> AddressesOfTheRun(int pages) {
   const FakeMarketplace& marketplace = Marketplace(pages);
   std::vector<std::string> addresses{marketplace.ItemAddress(kItemId)};
   for (int page = 1; page <= pages; ++page) {
-    addresses.push_back(collector::requests::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
+    addresses.push_back(
+        collector::requests::ReviewListAddress(marketplace.Host(), kUserId, kItemId, page));
   }
   return addresses;
 }

@@ -11,12 +11,12 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "platform/codepage/codepage.h"
 #include "bench/qt/offscreen_application.h"
 #include "bench/run/run_item.h"
+#include "collector/window/tform1.h"
+#include "platform/codepage/codepage.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buyer_list_view.h"
-#include "collector/window/tform1.h"
 
 namespace {
 

@@ -10,7 +10,8 @@ namespace {
 
 // A page of `size` bytes of double-byte characters, then the user id.
 std::string ChinesePage(std::size_t size) {
-  const std::string characters = "\xD6\xD0\xCE\xC4\xCD\xF8\xD2\xB3\xC9\xCC\xC6\xB7";  // 中文网页商品
+  const std::string characters =
+      "\xD6\xD0\xCE\xC4\xCD\xF8\xD2\xB3\xC9\xCC\xC6\xB7";  // 中文网页商品
   std::string page;
   page.reserve(size + 64);
   while (page.size() < size) page += characters;

@@ -1,8 +1,8 @@
 #include "collector/export_file/export_file.h"
 
-#include "platform/codepage/codepage.h"
 #include "collector/export_file/export_failures.h"
 #include "collector/export_file/whole_file_writer.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector::export_file {
 namespace {
@@ -34,7 +34,8 @@ std::string ExportText(const platform::ports::BuyerList& list) {
 void ExportBuyers(const platform::ports::BuyerList& list, platform::ports::RunHost& app) {
   WriteWholeFile(kExportFileName, ExportText(list));
   // The message names the file, so both change together.
-  app.ShowMessage(platform::codepage::Gbk(u"保存完毕，请到") + kExportFileName + platform::codepage::Gbk(u"查看"));
+  app.ShowMessage(platform::codepage::Gbk(u"保存完毕，请到") + kExportFileName +
+                  platform::codepage::Gbk(u"查看"));
 }
 
 }  // namespace collector::export_file

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ports/run_host.h"
 #include "platform/ports/buyer_list.h"
+#include "platform/ports/run_host.h"
 
 namespace collector::export_file {
 

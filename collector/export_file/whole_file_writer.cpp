@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/codepage/codepage.h"
 #include "collector/export_file/export_failures.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector::export_file {
 namespace {

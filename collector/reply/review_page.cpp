@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/codepage/codepage.h"
 #include "collector/text/text_between.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector::reply {
 namespace {
@@ -31,19 +31,24 @@ constexpr BuyerPath kRank{u"user.rank", u"rank"};
 
 // What the reading keeps of a page: the page count and, of each comment, the
 // user's three values. The rest of the page is read and checked, not kept.
-constexpr platform::json::Selection::Kept kUserMembers[] = {{kUserId.member}, {kNick.member}, {kRank.member}};
+constexpr platform::json::Selection::Kept kUserMembers[] = {
+    {kUserId.member}, {kNick.member}, {kRank.member}};
 constexpr platform::json::Selection kUserSelection{kUserMembers};
 constexpr platform::json::Selection::Kept kCommentMembers[] = {{kUser, &kUserSelection}};
 constexpr platform::json::Selection kCommentSelection{kCommentMembers};
-constexpr platform::json::Selection::Kept kPageMembers[] = {{kPageCount}, {kComments, &kCommentSelection}};
+constexpr platform::json::Selection::Kept kPageMembers[] = {{kPageCount},
+                                                            {kComments, &kCommentSelection}};
 constexpr platform::json::Selection kPageSelection{kPageMembers};
 
 // Throws the failure of an unusable page with the message in code page 936.
-[[noreturn]] void Fail(std::u16string_view message) { throw ReplyFailure(platform::codepage::Gbk(message)); }
+[[noreturn]] void Fail(std::u16string_view message) {
+  throw ReplyFailure(platform::codepage::Gbk(message));
+}
 
 // Returns "第N条评价" (review number N, counted from 1) in code page 936.
 std::string ReviewNumber(std::size_t index) {
-  return platform::codepage::Gbk(u"第") + std::to_string(index + 1) + platform::codepage::Gbk(u"条评价");
+  return platform::codepage::Gbk(u"第") + std::to_string(index + 1) +
+         platform::codepage::Gbk(u"条评价");
 }
 
 // Throws the failure of a review that lacks what the row needs.
@@ -53,16 +58,19 @@ std::string ReviewNumber(std::size_t index) {
 
 // Returns the narrowed text of one lookup of the element; when it finds no
 // value, throws a failure that names the step that found nothing.
-std::string ReadBuyerText(const platform::json::Value& element, std::size_t index, const BuyerPath& path) {
+std::string ReadBuyerText(const platform::json::Value& element, std::size_t index,
+                          const BuyerPath& path) {
   if (const platform::json::Value* found = platform::json::Lookup(element, path.path)) {
     // A string is narrowed where it stands, without the copy AsText makes.
-    if (const auto* text = found->get_if<std::u16string>()) return platform::codepage::Narrow(*text);
+    if (const auto* text = found->get_if<std::u16string>())
+      return platform::codepage::Narrow(*text);
     return platform::codepage::Narrow(platform::json::AsText(*found));
   }
   if (element.kind() != platform::json::Kind::kObject) FailReview(index, u"不是 JSON 对象");
   const platform::json::Value* user = element.Find(kUser);
   if (user == nullptr) FailReview(index, u"缺少 \"user\"");
-  if (user->kind() != platform::json::Kind::kObject) FailReview(index, u"的 \"user\" 不是 JSON 对象");
+  if (user->kind() != platform::json::Kind::kObject)
+    FailReview(index, u"的 \"user\" 不是 JSON 对象");
   FailReview(index, std::u16string(u"的 \"user\" 缺少 \"") + std::u16string(path.member) + u"\"");
 }
 
@@ -71,7 +79,8 @@ std::string ReadBuyerText(const platform::json::Value& element, std::size_t inde
 ReviewPage ReviewPage::Read(std::string_view downloaded) {
   std::string json_text = text::TextBetween(downloaded, kCallStart, kCallEnd);
   json_text += kObjectEnd;
-  std::optional<platform::json::Value> parsed = platform::json::Parse(platform::codepage::Widen(json_text), kPageSelection);
+  std::optional<platform::json::Value> parsed =
+      platform::json::Parse(platform::codepage::Widen(json_text), kPageSelection);
   if (!parsed) Fail(u"评价页里没有可读的 JSON 数据");
   if (parsed->kind() != platform::json::Kind::kObject) Fail(u"评价页里没有 JSON 对象");
   auto page = std::make_shared<const platform::json::Value>(std::move(*parsed));

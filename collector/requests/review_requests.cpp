@@ -1,7 +1,7 @@
 #include "collector/requests/review_requests.h"
 
-#include "platform/codepage/codepage.h"
 #include "collector/text/text_between.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector::requests {
 namespace {
@@ -38,7 +38,8 @@ std::string ReviewListAddress(std::string_view rating_service, std::string_view 
                               std::string_view item_id, std::int32_t page) {
   std::string address;
   address.append(kScheme).append(rating_service).append(kListPath).append(user_id);
-  address.append(kItemKey).append(item_id).append(kPageKey).append(platform::codepage::DecimalText(page));
+  address.append(kItemKey).append(item_id).append(kPageKey).append(
+      platform::codepage::DecimalText(page));
   address.append(kListEnd);
   return address;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/codepage/codepage.h"
 #include "collector/reply/review_page.h"
+#include "platform/codepage/codepage.h"
 
 namespace collector::run {
 namespace {
@@ -42,14 +42,16 @@ std::string CountMessage(const platform::ports::BuyerList& list) {
   // A list never holds 2^31 rows; the bound only keeps the conversion exact.
   const std::size_t rows =
       std::min<std::size_t>(list.Count(), std::numeric_limits<std::int32_t>::max());
-  return platform::codepage::Gbk(u"共为您采集到") + platform::codepage::DecimalText(static_cast<std::int32_t>(rows)) +
+  return platform::codepage::Gbk(u"共为您采集到") +
+         platform::codepage::DecimalText(static_cast<std::int32_t>(rows)) +
          platform::codepage::Gbk(u"个淘宝用户");
 }
 
 }  // namespace
 
-void CollectBuyers(const std::string& address, platform::ports::BuyerList& list, platform::ports::RunHost& app,
-                   platform::ports::Downloader& downloader, std::string_view rating_service) {
+void CollectBuyers(const std::string& address, platform::ports::BuyerList& list,
+                   platform::ports::RunHost& app, platform::ports::Downloader& downloader,
+                   std::string_view rating_service) {
   list.Clear();
   const std::string address_copy = requests::AddressCopy(address);
   const std::string item_page = downloader.Download(address);
@@ -63,8 +65,8 @@ void CollectBuyers(const std::string& address, platform::ports::BuyerList& list,
   std::int32_t page_count = 0;
   do {
     ++page_number;
-    const reply::ReviewPage page = reply::ReviewPage::Read(
-        downloader.Download(requests::ReviewListAddress(rating_service, user_id, item_id, page_number)));
+    const reply::ReviewPage page = reply::ReviewPage::Read(downloader.Download(
+        requests::ReviewListAddress(rating_service, user_id, item_id, page_number)));
     page_count = page.page_count();
     AppendRows(page, list);
     // Commands chosen now run nested here, a second run included; this run

@@ -64,8 +64,8 @@ std::string TextBetween(std::string_view source, std::string_view start, std::st
   const std::string_view rest = ByteRange(source, p, static_cast<std::ptrdiff_t>(source.size()));
   const std::size_t end_at = FindMarker(rest, end);
   // q - 1 bytes, q being the end marker's 1-based position in rest.
-  const std::ptrdiff_t count = end_at == std::string_view::npos ? -1
-                                                                : static_cast<std::ptrdiff_t>(end_at);
+  const std::ptrdiff_t count =
+      end_at == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(end_at);
   return std::string(ByteRange(source, p, count));
 }
 

@@ -16,7 +16,6 @@ std::size_t FindMarker(std::string_view text, std::string_view marker);
 // up to and not including the first occurrence of `end` behind it; empty when
 // no `end` follows. When `start` does not occur, the cut begins at the byte
 // whose 1-based position equals the length of `start`. Never fails.
-std::string TextBetween(std::string_view source, std::string_view start,
-                        std::string_view end);
+std::string TextBetween(std::string_view source, std::string_view start, std::string_view end);
 
 }  // namespace collector::text

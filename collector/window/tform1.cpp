@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPoint>
 
-#include "platform/codepage/codepage.h"
 #include "collector/export_file/export_file.h"
-#include "platform/http/http_client.h"
-#include "collector/window/http_downloader.h"
 #include "collector/run/collection_run.h"
+#include "collector/window/http_downloader.h"
+#include "platform/codepage/codepage.h"
+#include "platform/http/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buyer_list_view.h"
 #include "platform/ui/fitting_message_box.h"
@@ -34,8 +34,8 @@ TForm1::TForm1(platform::ui::Application& application, std::string rating_servic
       application_(application),
       rating_service_(std::move(rating_service)) {
   form_->setupUi(this);
-  SkinData1 =
-      new platform::ui::SkinData(property(kSkinStore).toString(), property(kSkinDisableTag).toInt(), this);
+  SkinData1 = new platform::ui::SkinData(property(kSkinStore).toString(),
+                                         property(kSkinDisableTag).toInt(), this);
   ListView1 = form_->ListView1;
   StatusBar1 = form_->StatusBar1;
   GroupBox1 = form_->GroupBox1;
@@ -68,7 +68,8 @@ void TForm1::N4Click(QObject* /*sender*/) {
   const std::string text = platform::codepage::Gbk(u"网名:Orvanne QQ:") + ContactNumber();
   platform::ui::FittingMessageBox box(
       QMessageBox::NoIcon,
-      QString::fromStdU16String(platform::codepage::Widen(platform::codepage::Gbk(u"联系软件作者"))),
+      QString::fromStdU16String(
+          platform::codepage::Widen(platform::codepage::Gbk(u"联系软件作者"))),
       QString::fromStdU16String(platform::codepage::Widen(text)), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
@@ -82,7 +83,9 @@ void TForm1::N1Click(QObject* /*sender*/) {
   run::CollectBuyers(Address(), ListView1->Items(), application_, downloader, rating_service_);
 }
 
-void TForm1::N3Click(QObject* /*sender*/) { export_file::ExportBuyers(ListView1->Items(), application_); }
+void TForm1::N3Click(QObject* /*sender*/) {
+  export_file::ExportBuyers(ListView1->Items(), application_);
+}
 
 void TForm1::Bind(QAction* item, void (TForm1::*handler)(QObject*)) {
   connect(item, &QAction::triggered, this,
@@ -93,6 +96,8 @@ std::string TForm1::ContactNumber() const {
   return platform::codepage::Narrow(property(kContactNumber).toString().toStdU16String());
 }
 
-std::string TForm1::Address() const { return platform::codepage::Narrow(Edit1->text().toStdU16String()); }
+std::string TForm1::Address() const {
+  return platform::codepage::Narrow(Edit1->text().toStdU16String());
+}
 
 }  // namespace collector::window

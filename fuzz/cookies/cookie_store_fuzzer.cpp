@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii/ascii_text.h"
 #include "platform/cookies/cookie_rules.h"
 #include "platform/cookies/cookie_store.h"
-#include "platform/ascii/ascii_text.h"
 #include "platform/cookies/http_date.h"
 
 namespace {

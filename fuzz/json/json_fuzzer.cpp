@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const platform::json::Value* nick = platform::json::Lookup(*value, u"user.nick");
   const platform::json::Value* selected_nick = platform::json::Lookup(*selected, u"user.nick");
   if ((nick == nullptr) != (selected_nick == nullptr)) std::abort();
-  if (nick != nullptr && platform::json::AsText(*nick) != platform::json::AsText(*selected_nick)) std::abort();
+  if (nick != nullptr && platform::json::AsText(*nick) != platform::json::AsText(*selected_nick))
+    std::abort();
   ReadEveryWay(*value);
   const platform::json::Kind kind = value->kind();
   if (kind != platform::json::Kind::kObject && kind != platform::json::Kind::kArray) return 0;

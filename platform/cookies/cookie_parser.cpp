@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/cookies/cookie.h"
 #include "platform/ascii/ascii_text.h"
+#include "platform/cookies/cookie.h"
 #include "platform/cookies/http_date.h"
 
 namespace platform::cookies {

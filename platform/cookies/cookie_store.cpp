@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/cookies/cookie_rules.h"
 #include "platform/ascii/ascii_text.h"
+#include "platform/cookies/cookie_rules.h"
 
 namespace platform::cookies {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/codepage/codepage.h"
 #include "platform/ascii/ascii_text.h"
+#include "platform/codepage/codepage.h"
 #include "platform/http/failures.h"
 #include "platform/http/limits.h"
 

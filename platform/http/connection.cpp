@@ -33,8 +33,9 @@ constexpr char kLoopbackAddress[] = "127.0.0.1";
 // dotted number stands for itself, any other name is looked up.
 in_addr AddressOf(std::string_view host) {
   in_addr address{};
-  const std::string name =
-      ascii::EqualsIgnoringCase(host, kLoopbackName) ? std::string(kLoopbackAddress) : std::string(host);
+  const std::string name = ascii::EqualsIgnoringCase(host, kLoopbackName)
+                               ? std::string(kLoopbackAddress)
+                               : std::string(host);
   if (ascii::IsDottedIpv4(name) && inet_pton(AF_INET, name.c_str(), &address) == 1) return address;
 
   addrinfo hints{};

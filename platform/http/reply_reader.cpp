@@ -43,8 +43,9 @@ void AddField(ReplyHead& head, const std::string& line) {
   if (colon == std::string::npos) {
     head.fields.emplace_back(line, std::string());
   } else {
-    head.fields.emplace_back(line.substr(0, colon),
-                             std::string(ascii::TrimBlanks(std::string_view(line).substr(colon + 1))));
+    head.fields.emplace_back(
+        line.substr(0, colon),
+        std::string(ascii::TrimBlanks(std::string_view(line).substr(colon + 1))));
   }
 }
 

@@ -90,9 +90,7 @@ void BuyerListModel::AddSubItem(std::size_t row, std::string text) {
 
 std::size_t BuyerListModel::Count() const { return rows_.size(); }
 
-const ports::BuyerRow& BuyerListModel::Row(std::size_t index) const {
-  return rows_.at(index).row;
-}
+const ports::BuyerRow& BuyerListModel::Row(std::size_t index) const { return rows_.at(index).row; }
 
 void BuyerListModel::BeginAppending() { appending_ = true; }
 

@@ -14,20 +14,22 @@ class CollectionEndToEndTest : public WindowOverMarketplace {};
 
 TEST_F(CollectionEndToEndTest, ThreePagesFillTheListInOrderThenTheExportWritesThem) {
   // The page count grows from 2 to 3 on the second reply; one buyer reviewed twice.
-  marketplace_.AddItem({"678",
-                        "4242",
-                        {tests::support::ReviewPageReply(2, {{"1001", kZhangSan, "5"}, {"1002", "bob", "12"}}),
-                         tests::support::ReviewPageReply(3, {{"1003", kBuyer, "0"}}),
-                         tests::support::ReviewPageReply(3, {{"1001", kZhangSan, "5"}})},
-                        std::nullopt});
+  marketplace_.AddItem(
+      {"678",
+       "4242",
+       {tests::support::ReviewPageReply(2, {{"1001", kZhangSan, "5"}, {"1002", "bob", "12"}}),
+        tests::support::ReviewPageReply(3, {{"1003", kBuyer, "0"}}),
+        tests::support::ReviewPageReply(3, {{"1001", kZhangSan, "5"}})},
+       std::nullopt});
   TypeAddressOf("678");
   BoxAnswerer answerer;
   Choose(u"开始");
 
-  EXPECT_EQ(Rows(), (std::vector<platform::ports::BuyerRow>{tests::support::FakeBuyerList::Full("1001", kZhangSan, "5"),
-                                           tests::support::FakeBuyerList::Full("1002", "bob", "12"),
-                                           tests::support::FakeBuyerList::Full("1003", kBuyer, "0"),
-                                           tests::support::FakeBuyerList::Full("1001", kZhangSan, "5")}));
+  EXPECT_EQ(Rows(), (std::vector<platform::ports::BuyerRow>{
+                        tests::support::FakeBuyerList::Full("1001", kZhangSan, "5"),
+                        tests::support::FakeBuyerList::Full("1002", "bob", "12"),
+                        tests::support::FakeBuyerList::Full("1003", kBuyer, "0"),
+                        tests::support::FakeBuyerList::Full("1001", kZhangSan, "5")}));
   // The list shows the nicknames as Chinese characters.
   const QAbstractItemModel* model = form_.ListView1->model();
   EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral(u"张三"));
@@ -47,10 +49,12 @@ TEST_F(CollectionEndToEndTest, ThreePagesFillTheListInOrderThenTheExportWritesTh
 }
 
 TEST_F(CollectionEndToEndTest, FailingSecondPageKeepsTheFirstPagesRowsAndShowsTheError) {
-  const std::vector<tests::support::FakeComment> page_one = tests::support::NumberedComments("a", 3);
+  const std::vector<tests::support::FakeComment> page_one =
+      tests::support::NumberedComments("a", 3);
   marketplace_.AddItem({"9",
                         "77",
-                        {tests::support::ReviewPageReply(3, page_one), tests::support::FakeReply{404, "Not Found", "gone", false}},
+                        {tests::support::ReviewPageReply(3, page_one),
+                         tests::support::FakeReply{404, "Not Found", "gone", false}},
                         std::nullopt});
   TypeAddressOf("9");
   BoxAnswerer answerer;
@@ -70,13 +74,15 @@ TEST_F(CollectionEndToEndTest, FailingSecondPageKeepsTheFirstPagesRowsAndShowsTh
 }
 
 TEST_F(CollectionEndToEndTest, BadFourthReviewLeavesAnEmptyRowThatTheExportRefuses) {
-  const std::vector<tests::support::FakeComment> comments = tests::support::NumberedComments("e", 5);
+  const std::vector<tests::support::FakeComment> comments =
+      tests::support::NumberedComments("e", 5);
   // The fourth review has no "user".
   std::string body = tests::support::ReviewPageBody(1, comments);
   const std::size_t fourth = body.find(R"("user":{"userId":"e4")");
   ASSERT_NE(fourth, std::string::npos);
   body.replace(fourth, 7, R"("resu":)");
-  marketplace_.AddItem({"5", "55", {tests::support::FakeReply{200, "OK", body, false}}, std::nullopt});
+  marketplace_.AddItem(
+      {"5", "55", {tests::support::FakeReply{200, "OK", body, false}}, std::nullopt});
   const std::string old_file = "old|file|1\r\nkept|as|it was\r\n";
   tests::support::WriteFileBytes(directory_.path() / "kestrova.txt", old_file);
   TypeAddressOf("5");

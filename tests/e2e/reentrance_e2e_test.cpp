@@ -17,12 +17,13 @@ class ReentranceEndToEndTest : public WindowOverMarketplace {
  protected:
   // Adds an item of `pages` review pages, each saying `pages`, with `per_page`
   // comments named after the item and the page; returns each page's comments.
-  std::vector<std::vector<tests::support::FakeComment>> AddItemOfPages(const std::string& item_id, int pages,
-                                                       int per_page) {
+  std::vector<std::vector<tests::support::FakeComment>> AddItemOfPages(const std::string& item_id,
+                                                                       int pages, int per_page) {
     tests::support::FakeItem item{item_id, "u" + item_id, {}, std::nullopt};
     std::vector<std::vector<tests::support::FakeComment>> comments;
     for (int page = 1; page <= pages; ++page) {
-      comments.push_back(tests::support::NumberedComments(item_id + "p" + std::to_string(page) + "-", per_page));
+      comments.push_back(
+          tests::support::NumberedComments(item_id + "p" + std::to_string(page) + "-", per_page));
       item.pages.push_back(tests::support::ReviewPageReply(pages, comments.back()));
     }
     marketplace_.AddItem(std::move(item));
@@ -52,8 +53,11 @@ TEST_F(ReentranceEndToEndTest, StartAtAPendingStepRunsTheOtherItemThenTheFirstRu
 
   // Page 1's rows went with the nested run's emptying; pages 2 and 3 of the
   // first item follow the nested run's rows.
-  const std::vector<platform::ports::BuyerRow> nested = tests::support::Joined(tests::support::RowsOf(second[0]), tests::support::RowsOf(second[1]));
-  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::Joined(nested, tests::support::RowsOf(first[1])), tests::support::RowsOf(first[2])));
+  const std::vector<platform::ports::BuyerRow> nested =
+      tests::support::Joined(tests::support::RowsOf(second[0]), tests::support::RowsOf(second[1]));
+  EXPECT_EQ(Rows(),
+            tests::support::Joined(tests::support::Joined(nested, tests::support::RowsOf(first[1])),
+                                   tests::support::RowsOf(first[2])));
   const std::vector<std::string> targets = marketplace_.Targets();
   ASSERT_EQ(targets.size(), 7u);
   const bool of_first[] = {true, true, false, false, false, true, true};
@@ -83,7 +87,8 @@ TEST_F(ReentranceEndToEndTest, ExportAtAPendingStepWritesTheRowsPresentBeforeThe
   EXPECT_EQ(requests_after_export, 2u);  // the item page and page 1 only
   EXPECT_EQ(rows_shown_at_step, 2);      // page 1's rows are in sight
   EXPECT_EQ(file_after_export, "31p1-1|31p1-nick1|1\r\n31p1-2|31p1-nick2|2\r\n");
-  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::RowsOf(pages[0]), tests::support::RowsOf(pages[1])));
+  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::RowsOf(pages[0]),
+                                           tests::support::RowsOf(pages[1])));
   EXPECT_EQ(marketplace_.Targets().size(), 3u);
   ASSERT_EQ(answerer.boxes().size(), 2u);
   ExpectPlainBox(answerer.boxes()[0], Shown(u"保存完毕，请到kestrova.txt查看"));
@@ -102,7 +107,9 @@ TEST_F(ReentranceEndToEndTest, ClosingTheWindowDuringPageOneStillFetchesEveryPag
 
   EXPECT_TRUE(application_.terminating());
   EXPECT_EQ(marketplace_.Targets().size(), 4u);
-  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::Joined(tests::support::RowsOf(pages[0]), tests::support::RowsOf(pages[1])), tests::support::RowsOf(pages[2])));
+  EXPECT_EQ(Rows(), tests::support::Joined(tests::support::Joined(tests::support::RowsOf(pages[0]),
+                                                                  tests::support::RowsOf(pages[1])),
+                                           tests::support::RowsOf(pages[2])));
   ASSERT_EQ(answerer.boxes().size(), 1u);
   ExpectPlainBox(answerer.boxes()[0], CountMessage(6));
   EXPECT_FALSE(answerer.boxes()[0].answered);

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/ui/qt_test_support.h"
-#include "tests/support/fake_buyer_list.h"
-#include "tests/support/file_bytes.h"
-#include "tests/support/fake_marketplace.h"
-#include "tests/support/scoped_working_directory.h"
+#include "collector/window/tform1.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buyer_list_view.h"
-#include "collector/window/tform1.h"
+#include "tests/support/fake_buyer_list.h"
+#include "tests/support/fake_marketplace.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_working_directory.h"
+#include "tests/ui/qt_test_support.h"
 
 namespace collector::window {
 
@@ -76,7 +76,8 @@ class WindowOverMarketplace : public ::testing::Test {
 
   // Returns the count message for `rows` rows, as its box shows it.
   static QString CountMessage(int rows) {
-    return tests::ui::Shown(u"共为您采集到") + QString::number(rows) + tests::ui::Shown(u"个淘宝用户");
+    return tests::ui::Shown(u"共为您采集到") + QString::number(rows) +
+           tests::ui::Shown(u"个淘宝用户");
   }
 
   const tests::support::ScopedWorkingDirectory directory_;

@@ -15,15 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/codepage/codepage.h"
 #include "collector/export_file/export_failures.h"
 #include "collector/export_file/export_file.h"
 #include "collector/export_file/whole_file_writer.h"
-#include "tests/support/fake_application.h"
-#include "tests/support/file_bytes.h"
-#include "tests/support/fake_buyer_list.h"
-#include "tests/support/scoped_working_directory.h"
+#include "platform/codepage/codepage.h"
 #include "tests/support/expect_failure.h"
+#include "tests/support/fake_application.h"
+#include "tests/support/fake_buyer_list.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_working_directory.h"
 
 namespace collector::export_file {
 namespace {
@@ -198,7 +198,8 @@ TEST_F(ExportTest, RowLackingASubItemFailsBeforeTheFileIsTouched) {
     SCOPED_TRACE(one.message);
     WriteFileBytes("kestrova.txt", "old file\r\n");
     // Complete rows first: the failing row is not the first one.
-    const FakeBuyerList list({FakeBuyerList::Full("1", "a", "2"), platform::ports::BuyerRow{"", one.sub_items},
+    const FakeBuyerList list({FakeBuyerList::Full("1", "a", "2"),
+                              platform::ports::BuyerRow{"", one.sub_items},
                               FakeBuyerList::Full("3", "c", "4")});
     tests::support::ExpectFailure<ListIndexError>([&] { ExportBuyers(list, app_); }, one.message);
     EXPECT_EQ(ReadFileBytes("kestrova.txt"), "old file\r\n");
@@ -282,7 +283,8 @@ TEST_F(ExportTest, FolderThatTakesNoNewFileGivesTheCreationMessage) {
 TEST_F(ExportTest, PipeInTheFilesPlaceIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo("kestrova.txt", 0666), 0);
   // Far more than a pipe takes without a reader: a writer would wait for good.
-  std::vector<platform::ports::BuyerRow> rows(10000, FakeBuyerList::Full("1234567890", "nick", "12"));
+  std::vector<platform::ports::BuyerRow> rows(10000,
+                                              FakeBuyerList::Full("1234567890", "nick", "12"));
   const AlarmGuard bound(kHangSeconds);
   EXPECT_EQ(CreateFailureOf(FakeBuyerList(rows), app_),
             "Cannot create file \"" + ExpectedPath() + "\". Invalid argument");

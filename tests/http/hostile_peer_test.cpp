@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "tests/http/allocation_meter.h"
-#include "tests/support/expect_failure.h"
+#include "collector/requests/review_requests.h"
 #include "platform/http/failures.h"
 #include "platform/http/http_client.h"
 #include "platform/http/limits.h"
-#include "collector/requests/review_requests.h"
+#include "tests/http/allocation_meter.h"
 #include "tests/http/scripted_exchange.h"
 #include "tests/http/scripted_server.h"
+#include "tests/support/expect_failure.h"
 #include "tests/support/loopback.h"
 
 namespace platform::http {
@@ -73,7 +73,8 @@ TEST(HostilePeerTest, SplitRequestIsRefusedAndNothingIsSent) {
   ScriptedServer server({{Ok(page)}, {Ok("after")}});
   HttpClient client;
   const std::string rating_service = "127.0.0.1:" + std::to_string(server.port());
-  const std::string user_id = collector::requests::UserIdOf(client.Get(server.Address("/item.htm?id=7")));
+  const std::string user_id =
+      collector::requests::UserIdOf(client.Get(server.Address("/item.htm?id=7")));
   ExpectFailure<EUnsafeRequest>(
       [&] { client.Get(collector::requests::ReviewListAddress(rating_service, user_id, "7", 1)); },
       "Request not sent: the request target holds a CR byte.");

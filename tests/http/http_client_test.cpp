@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/expect_failure.h"
+#include "collector/requests/review_requests.h"
 #include "platform/http/failures.h"
 #include "tests/http/private_network.h"
-#include "collector/requests/review_requests.h"
 #include "tests/http/scripted_exchange.h"
 #include "tests/http/scripted_server.h"
+#include "tests/support/expect_failure.h"
 #include "tests/support/loopback.h"
 
 namespace platform::http {
@@ -88,8 +88,9 @@ TEST(HttpClientTest, ItemPageOnAnotherPortThenReviewPagesOnPort80) {
     const std::string user_id = collector::requests::UserIdOf(page);
     const std::string item_id = collector::requests::ItemIdOf(copy);
     for (std::int32_t n = 1; n <= 2; ++n) {
-      EXPECT_EQ(client.Get(collector::requests::ReviewListAddress("127.0.0.1", user_id, item_id, n)),
-                "page " + std::to_string(n));
+      EXPECT_EQ(
+          client.Get(collector::requests::ReviewListAddress("127.0.0.1", user_id, item_id, n)),
+          "page " + std::to_string(n));
     }
 
     const std::vector<Received> item_requests = item_server.Requests();
@@ -202,7 +203,9 @@ TEST(HttpClientTest, HttpsIsRefusedBeforeAnythingIsSent) {
 
   HttpClient client;
   ExpectFailure<EIdIOHandlerPropInvalid>(
-      [&] { client.Get("HTTPS://127.0.0.1:" + std::to_string(tests::support::PortOf(listener)) + "/"); },
+      [&] {
+        client.Get("HTTPS://127.0.0.1:" + std::to_string(tests::support::PortOf(listener)) + "/");
+      },
       "IOHandler value is not valid");
   EXPECT_LT(::accept(listener, nullptr, nullptr), 0);  // no connection was made
   ::close(listener);

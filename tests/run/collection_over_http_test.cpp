@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage/codepage.h"
-#include "platform/http/failures.h"
 #include "collector/run/collection_run.h"
 #include "collector/window/http_downloader.h"
+#include "platform/codepage/codepage.h"
+#include "platform/http/failures.h"
+#include "tests/support/expect_failure.h"
 #include "tests/support/fake_application.h"
 #include "tests/support/fake_buyer_list.h"
 #include "tests/support/fake_marketplace.h"
-#include "tests/support/expect_failure.h"
 
 namespace collector::run {
 namespace {
@@ -54,10 +54,11 @@ TEST_F(CollectionOverHttpTest, ThreePagesOverOneConnection) {
        std::nullopt});
   Collect("678");
 
-  EXPECT_EQ(list_.rows(), (std::vector<platform::ports::BuyerRow>{FakeBuyerList::Full("1001", kZhangSan, "5"),
-                                                 FakeBuyerList::Full("1002", "bob", "12"),
-                                                 FakeBuyerList::Full("1003", kBuyer, "0"),
-                                                 FakeBuyerList::Full("1001", kZhangSan, "5")}));
+  EXPECT_EQ(
+      list_.rows(),
+      (std::vector<platform::ports::BuyerRow>{
+          FakeBuyerList::Full("1001", kZhangSan, "5"), FakeBuyerList::Full("1002", "bob", "12"),
+          FakeBuyerList::Full("1003", kBuyer, "0"), FakeBuyerList::Full("1001", kZhangSan, "5")}));
   ASSERT_EQ(app_.messages().size(), 1u);
   EXPECT_EQ(app_.messages()[0], platform::codepage::Gbk(u"共为您采集到4个淘宝用户"));
   const std::vector<std::string> targets = marketplace_.Targets();
@@ -75,10 +76,11 @@ TEST_F(CollectionOverHttpTest, MissingSecondPageEndsTheRunWithTheStatusLine) {
                         "77",
                         {ReviewPageReply(3, page_one), FakeReply{404, "Not Found", "gone", false}},
                         std::nullopt});
-  tests::support::ExpectFailure<platform::http::EIdHTTPProtocolException>(
-      [&] { Collect("9"); }, "HTTP/1.1 404 Not Found");
-  EXPECT_EQ(list_.rows(), (std::vector<platform::ports::BuyerRow>{FakeBuyerList::Full("1", "a", "1"),
-                                                 FakeBuyerList::Full("2", "b", "2")}));
+  tests::support::ExpectFailure<platform::http::EIdHTTPProtocolException>([&] { Collect("9"); },
+                                                                          "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(list_.rows(),
+            (std::vector<platform::ports::BuyerRow>{FakeBuyerList::Full("1", "a", "1"),
+                                                    FakeBuyerList::Full("2", "b", "2")}));
   EXPECT_TRUE(app_.messages().empty());
 }
 

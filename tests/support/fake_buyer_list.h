@@ -68,8 +68,9 @@ inline std::vector<platform::ports::BuyerRow> RowsOf(const std::vector<FakeComme
 }
 
 // Returns the rows of `first` followed by those of `second`.
-inline std::vector<platform::ports::BuyerRow> Joined(std::vector<platform::ports::BuyerRow> first,
-                                    const std::vector<platform::ports::BuyerRow>& second) {
+inline std::vector<platform::ports::BuyerRow> Joined(
+    std::vector<platform::ports::BuyerRow> first,
+    const std::vector<platform::ports::BuyerRow>& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
 }

@@ -55,8 +55,8 @@ FakeReply NotFound() { return FakeReply{404, "Not Found", "<html>not found</html
 
 // Returns the bytes of the reply on the wire.
 std::string WireReply(const FakeReply& reply) {
-  std::string wire = "HTTP/1.1 " + platform::codepage::DecimalText(reply.status) + " " + reply.reason +
-                     "\r\nContent-Type: text/html; charset=GBK\r\nContent-Length: " +
+  std::string wire = "HTTP/1.1 " + platform::codepage::DecimalText(reply.status) + " " +
+                     reply.reason + "\r\nContent-Type: text/html; charset=GBK\r\nContent-Length: " +
                      std::to_string(reply.body.size()) + "\r\n";
   if (reply.close) wire += "Connection: close\r\n";
   return wire + "\r\n" + reply.body;

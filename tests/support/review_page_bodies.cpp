@@ -13,7 +13,8 @@ std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (std::size_t index = 0; index < text.size(); ++index) {
     const char byte = text[index];
-    if (platform::codepage::IsLeadByte(static_cast<unsigned char>(byte)) && index + 1 < text.size()) {
+    if (platform::codepage::IsLeadByte(static_cast<unsigned char>(byte)) &&
+        index + 1 < text.size()) {
       out.append(text.substr(index, 2));
       ++index;
     } else if (byte == '"' || byte == '\\') {

@@ -56,14 +56,20 @@ const Case kCases[] = {
     // Characters of the rest are counted from its own first byte.
     {"\x81;a;", "xy", ";", "", ""},
     // A skipped match does not hide one that overlaps it.
-    {"\x81" "aab;", "ab", ";", "", ""},
-    {"\x81" "aab;", "a", ";", "b", "ab"},
+    {"\x81"
+     "aab;",
+     "ab", ";", "", ""},
+    {"\x81"
+     "aab;",
+     "a", ";", "b", "ab"},
 };
 
 class TextBetweenTest : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override { platform::codepage::SetCodePage(GetParam()); }
-  void TearDown() override { platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage); }
+  void TearDown() override {
+    platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
+  }
 };
 
 TEST_P(TextBetweenTest, Cases) {
@@ -77,7 +83,9 @@ TEST_P(TextBetweenTest, Cases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, TextBetweenTest, ::testing::Values(936u, 1252u),
-                         [](const auto& code_page) { return "CP" + std::to_string(code_page.param); });
+                         [](const auto& code_page) {
+                           return "CP" + std::to_string(code_page.param);
+                         });
 
 TEST(FindMarkerTest, SkipsSecondBytesAcrossLongDoubleByteRuns) {
   // Every byte of the run is a lead byte; "\xB0\xA1" occurs at every odd index

@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "platform/codepage/codepage.h"
-#include "tests/ui/qt_test_support.h"
 #include "platform/ui/buyer_list_model.h"
 #include "platform/ui/buyer_list_view.h"
+#include "tests/ui/qt_test_support.h"
 
 namespace platform::ui {
 namespace {

@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "platform/codepage/codepage.h"
-#include "tests/ui/qt_test_support.h"
 #include "platform/ui/application.h"
 #include "platform/ui/error_box.h"
 #include "platform/ui/start_up_failure.h"
+#include "tests/ui/qt_test_support.h"
 
 namespace platform::ui {
 namespace {

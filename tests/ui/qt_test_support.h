@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/ui/box_answerer.h"
 #include "platform/codepage/codepage.h"
+#include "tests/ui/box_answerer.h"
 
 namespace tests::ui {
 

@@ -12,9 +12,9 @@
 #include <QStatusBar>
 
 #include "platform/failure/failure.h"
-#include "tests/ui/qt_test_support.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buyer_list_view.h"
+#include "tests/ui/qt_test_support.h"
 
 namespace collector::window {
 namespace {
@@ -216,7 +216,8 @@ TEST_F(TForm1Test, SelectedRowIsMarkedOnlyWhileTheListHasTheFocus) {
   };
   EXPECT_TRUE(marked());
   form_.Edit1->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form_.Edit1->hasFocus(); }, tests::ui::kWaitMilliseconds));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return form_.Edit1->hasFocus(); }, tests::ui::kWaitMilliseconds));
   EXPECT_FALSE(marked());
   EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 1) << "the selection itself stays";
   list->setFocus();
