@@ -6,7 +6,7 @@ readonly PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-wqy-microhei
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   nginx-light libcurl4-openssl-dev nlohmann-json3-dev
 )
 
@@ -37,4 +37,18 @@ build() {
   mkdir -p "$dir"
   cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
   cmake --build "$dir" --parallel "$(nproc)" >"$log" 2>&1 || { cat "$log"; return 1; }
+}
+
+# check_format: fails when a C++ file of the project differs from what
+# clang-format makes of it with the checked-in .clang-format, and names those
+# files.
+check_format() {
+  local drifted=() file
+  while IFS= read -r -d '' file; do
+    clang-format --style=file "$file" | cmp -s - "$file" || drifted+=("$file")
+  done < <(find app collector platform tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+  [ ${#drifted[@]} -eq 0 ] && return 0
+  echo "Not formatted as .clang-format says (run clang-format -i on them):" >&2
+  printf '  %s\n' "${drifted[@]}" >&2
+  return 1
 }

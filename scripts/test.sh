@@ -2,7 +2,8 @@
 # Installs what the tests need, builds everything twice — with AddressSanitizer
 # and UndefinedBehaviorSanitizer in Debug, and with GCC in Release, where the
 # optimiser can expose what Debug hides — and runs every test of both builds
-# through ctest. Warnings are errors in CI (CI=true) or with --werror.
+# through ctest. Warnings are errors in CI (CI=true) or with --werror, which
+# also checks that every C++ file is formatted as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -17,6 +18,7 @@ for arg in "$@"; do
 done
 
 install_packages
+if [ "$werror" = ON ]; then check_format; fi
 build build/test -DVORMELIS_WERROR=$werror -DCMAKE_BUILD_TYPE=Debug -DVORMELIS_SANITIZE=ON
 build build/test-release -DVORMELIS_WERROR=$werror -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
 # The fuzz targets are only built here, with clang, so that they keep compiling.
