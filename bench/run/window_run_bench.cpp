@@ -1,6 +1,7 @@
 // The same collection as the user makes it: "开始" on the real main window,
 // shown offscreen, with the buyer list, its repaints at every pending-message
-// step and the count box, against the same fake marketplace.
+// step and the count box, against the same fake marketplace; and the window's
+// own share of one page, without the marketplace.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <cstdint>
+#include <string>
 
 #include "bench/qt/offscreen_application.h"
 #include "bench/run/run_item.h"
@@ -65,5 +68,41 @@ BENCHMARK(BM_CollectBuyersThroughTheWindow)
     ->Arg(run_bench::kShortRun)
     ->Arg(run_bench::kLongRun)
     ->Unit(benchmark::kMillisecond);
+
+// Appends one page of rows to the list, as the run does after reading it.
+void AppendPage(platform::ports::BuyerList& list, std::int64_t& user) {
+  list.BeginAppending();
+  for (int comment = 0; comment < run_bench::kCommentsPerPage; ++comment) {
+    const std::size_t row = list.Append();
+    list.SetCaption(row, std::to_string(++user));
+    list.AddSubItem(row, "\xC2\xF2\xBC\xD2nick");
+    list.AddSubItem(row, "3");
+  }
+  list.EndAppending();
+}
+
+// What the window adds to each page of a run, without the downloads and the
+// reading: a page's rows appended to the list on the real main window, then
+// the pending-message step. One iteration is one page; the list grows as in
+// a second run of kLongRun pages, the first having sized its storage.
+void BM_OnePageOnTheWindow(benchmark::State& state) {
+  bench_qt::OffscreenApplication();
+  platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
+  platform::ui::Application application("Vormelis V2.0");
+  collector::window::TForm1 form(application, "127.0.0.1");
+  application.SetMainWindow(&form);
+  form.show();
+  platform::ports::BuyerList& list = form.ListView1->Items();
+  std::int64_t user = 1000000000;
+  for (int page = 0; page < run_bench::kLongRun; ++page) AppendPage(list, user);
+  list.Clear();
+  application.ProcessMessages();
+  for (auto _ : state) {
+    AppendPage(list, user);
+    application.ProcessMessages();
+  }
+  state.counters["rows"] = static_cast<double>(list.Count());
+}
+BENCHMARK(BM_OnePageOnTheWindow)->Iterations(run_bench::kLongRun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

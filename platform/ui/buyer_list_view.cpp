@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -143,6 +144,10 @@ void BuyerListView::doItemsLayout() {
     QScrollBar* bar = verticalScrollBar();
     const int per_row = verticalScrollMode() == ScrollPerItem ? 1 : kRowHeight;
     if (bar->isVisible()) {
+      // The bar is shown and stays shown, so the scroll area's re-layout that
+      // a change of range queues would move nothing; without the signal, a
+      // page posts no event and wakes no event loop for it.
+      const QSignalBlocker quiet(bar);
       bar->setMaximum(bar->maximum() + appended_rows_ * per_row);
     } else {
       updateGeometries();
