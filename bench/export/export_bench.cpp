@@ -1,5 +1,6 @@
 // The export of 100,000 rows beside one write of the same bytes to the same
-// file: what building the lines and the checks of each row cost on top of
+// file, and beside that write flushed and renamed over the file: what building
+// the lines, the checks of each row and the safe replacement cost on top of
 // the write itself.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -60,5 +61,23 @@ void BM_OneWriteOfTheSameBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_OneWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+// The same write into a file beside the export file, flushed to the disk and
+// renamed over it: the least a replacement that never leaves half a file costs.
+void BM_OneFlushedWriteRenamedOver(benchmark::State& state) {
+  const ScopedWorkingDirectory scratch;
+  const std::string text = collector::export_file::ExportText(CollectedRows());
+  const char* const scratch_name = ".kestrova.txt.bench";
+  for (auto _ : state) {
+    const int fd = ::open(scratch_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        ::fsync(fd) != 0 || ::rename(scratch_name, collector::export_file::kExportFileName) != 0) {
+      state.SkipWithError("write failed");
+    }
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_OneFlushedWriteRenamedOver)->Unit(benchmark::kMillisecond);
 
 }  // namespace
