@@ -54,6 +54,12 @@ void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
   application.ProcessMessages();
   BoxCloser closer;
   for (auto _ : state) {
+    // Each run starts on an empty list, as in a program just started: the
+    // previous iteration's rows are removed outside the timing.
+    state.PauseTiming();
+    form.ListView1->Items().Clear();
+    application.ProcessMessages();
+    state.ResumeTiming();
     form.N1->trigger();
     if (form.ListView1->Items().Count() !=
         static_cast<std::size_t>(pages * run_bench::kCommentsPerPage)) {
