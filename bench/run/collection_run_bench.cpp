@@ -100,21 +100,9 @@ void BM_CurlDownloadsOverOneConnection(benchmark::State& state) {
   run_bench::ReportRun(state, pages);
 }
 
-BENCHMARK(BM_ClientDownloadsOnly)
-    ->Arg(run_bench::kShortRun)
-    ->Arg(run_bench::kLongRun)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadPagesOnly)
-    ->Arg(run_bench::kShortRun)
-    ->Arg(run_bench::kLongRun)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollectBuyersOverHttp)
-    ->Arg(run_bench::kShortRun)
-    ->Arg(run_bench::kLongRun)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurlDownloadsOverOneConnection)
-    ->Arg(run_bench::kShortRun)
-    ->Arg(run_bench::kLongRun)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientDownloadsOnly)->Apply(run_bench::BothRuns);
+BENCHMARK(BM_ReadPagesOnly)->Apply(run_bench::BothRuns);
+BENCHMARK(BM_CollectBuyersOverHttp)->Apply(run_bench::BothRuns);
+BENCHMARK(BM_CurlDownloadsOverOneConnection)->Apply(run_bench::BothRuns);
 
 }  // namespace

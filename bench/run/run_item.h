@@ -20,6 +20,11 @@ inline const std::string kUserId = "4242";
 inline constexpr int kShortRun = 500;
 inline constexpr int kLongRun = 2000;
 
+// Registers a run benchmark for both page counts, timed in milliseconds.
+inline void BothRuns(benchmark::internal::Benchmark* run) {
+  run->Arg(kShortRun)->Arg(kLongRun)->Unit(benchmark::kMillisecond);
+}
+
 // Returns the fake marketplace serving the item with `pages` review pages, one
 // for each page count in the whole program.
 tests::support::FakeMarketplace& Marketplace(int pages);

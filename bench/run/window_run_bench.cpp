@@ -70,10 +70,7 @@ void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
   run_bench::ReportRun(state, pages);
   run_bench::ReportPeakMemory(state);
 }
-BENCHMARK(BM_CollectBuyersThroughTheWindow)
-    ->Arg(run_bench::kShortRun)
-    ->Arg(run_bench::kLongRun)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectBuyersThroughTheWindow)->Apply(run_bench::BothRuns);
 
 // Appends one page of rows to the list, as the run does after reading it.
 void AppendPage(platform::ports::BuyerList& list, std::int64_t& user) {
