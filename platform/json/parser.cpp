@@ -152,7 +152,7 @@ struct Parser {
   std::vector<Member> member_stack;        // members of the objects still open
   std::vector<Value> element_stack;        // elements of the arrays still open
   std::vector<std::uint64_t> name_hashes;  // scratch for finding duplicate names
-  std::u16string dropped_text;             // scratch for names and strings not kept
+  std::u16string escaped_name;             // scratch for a name that holds escapes
 
   // Returns whether the text at the position begins with `word`.
   bool LooksAt(std::u16string_view word) const {
@@ -193,7 +193,7 @@ struct Parser {
         return ReadArray(level, out, keep);
       case u'"':
       case u'\'':
-        return ReadString(out != nullptr ? out->emplace<std::u16string>() : dropped_text);
+        return ReadString(out != nullptr ? &out->emplace<std::u16string>() : nullptr);
       default:
         break;
     }
@@ -240,51 +240,60 @@ struct Parser {
     return true;
   }
 
-  // Reads a quoted string into `out`, escapes resolved.
-  bool ReadString(std::u16string& out) {
+  // Reads a quoted string into `out`, escapes resolved. Without `out`, the
+  // string is stepped over by the same rules and nothing is copied.
+  bool ReadString(std::u16string* out) {
     const char16_t quote = *at++;
-    const char16_t* run = at;
-    at = FindEitherUnit(at, end, quote, u'\\');
-    out.assign(run, at);
-    while (at != end) {
-      const char16_t c = *at++;
-      if (c == quote) return true;
-      if (c != u'\\') {
-        run = at - 1;
-        at = FindEitherUnit(at, end, quote, u'\\');
-        out.append(run, at);
-        continue;
-      }
+    if (out != nullptr) out->clear();
+    for (;;) {
+      const char16_t* run = at;
+      at = FindEitherUnit(at, end, quote, u'\\');
+      if (out != nullptr) out->append(run, at);
+      if (at == end) return false;
+      if (*at++ == quote) return true;
       if (at == end) return false;
       const char16_t escaped = *at++;
+      if (out == nullptr) {
+        if (escaped == u'u' && !SkipHexDigits(4)) return false;
+        if (escaped == u'x' && !SkipHexDigits(2)) return false;
+        continue;
+      }
       switch (escaped) {
         case u'b':
-          out += u'\b';
+          *out += u'\b';
           break;
         case u'f':
-          out += u'\f';
+          *out += u'\f';
           break;
         case u'n':
-          out += u'\n';
+          *out += u'\n';
           break;
         case u'r':
-          out += u'\r';
+          *out += u'\r';
           break;
         case u't':
-          out += u'\t';
+          *out += u'\t';
           break;
         case u'u':
-          if (!ReadHexUnit(4, out)) return false;
+          if (!ReadHexUnit(4, *out)) return false;
           break;
         case u'x':
-          if (!ReadHexUnit(2, out)) return false;
+          if (!ReadHexUnit(2, *out)) return false;
           break;
         default:
-          out += escaped;  // '"', '\\', '/' and any other character stand for themselves
+          *out += escaped;  // '"', '\\', '/' and any other character stand for themselves
           break;
       }
     }
-    return false;
+  }
+
+  // Steps over `digits` hexadecimal digits.
+  bool SkipHexDigits(int digits) {
+    if (end - at < digits) return false;
+    for (int i = 0; i < digits; ++i) {
+      if (HexDigit(*at++) < 0) return false;
+    }
+    return true;
   }
 
   // Reads `digits` hexadecimal digits and appends the unit they give.
@@ -300,17 +309,29 @@ struct Parser {
     return true;
   }
 
-  // Reads a member name, quoted or bare.
-  bool ReadName(std::u16string& out) {
+  // Reads a member name, quoted or bare. `name` shows the text itself, or the
+  // name with its escapes resolved, valid until the next name is read.
+  bool ReadName(std::u16string_view& name) {
     if (at == end) return false;
-    if (*at == u'"' || *at == u'\'') return ReadString(out);
+    if (*at == u'"' || *at == u'\'') {
+      const char16_t* first = at + 1;
+      const char16_t* stop = FindEitherUnit(first, end, *at, u'\\');
+      if (stop != end && *stop == *at) {
+        name = std::u16string_view(first, static_cast<std::size_t>(stop - first));
+        at = stop + 1;
+        return true;
+      }
+      if (!ReadString(&escaped_name)) return false;
+      name = escaped_name;
+      return true;
+    }
     const char16_t* first = at;
     while (at != end && !IsBlank(*at) && *at != u':' && *at != u',' && *at != u'{' && *at != u'}' &&
            *at != u'[' && *at != u']' && *at != u'"' && *at != u'\'' && !AtComment()) {
       ++at;
     }
     if (at == first) return false;
-    out.assign(first, at);
+    name = std::u16string_view(first, static_cast<std::size_t>(at - first));
     return true;
   }
 
@@ -344,15 +365,16 @@ struct Parser {
     bool closed = false;
     ++at;
     if (!SkipToClose(u'}', closed)) return false;
+    std::u16string_view name;
     while (!closed) {
-      if (!ReadName(dropped_text) || !SkipBlanks() || at == end || *at != u':') return false;
+      if (!ReadName(name) || !SkipBlanks() || at == end || *at != u':') return false;
       ++at;
       const Selection::Kept* kept = nullptr;
-      if (out != nullptr && keep != nullptr) kept = keep->Find(dropped_text);
+      if (out != nullptr && keep != nullptr) kept = keep->Find(name);
       if (out == nullptr || (keep != nullptr && kept == nullptr)) {
         if (!ReadValue(level + 1, nullptr, nullptr)) return false;
       } else {
-        Member member{dropped_text, Value()};
+        Member member{std::u16string(name), Value()};
         if (!ReadValue(level + 1, &member.value, kept != nullptr ? kept->inner : nullptr)) {
           return false;
         }

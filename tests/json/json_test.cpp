@@ -380,6 +380,10 @@ TEST(JsonSelectionTest, KeepsWhatItNamesAndRefusesWhatTheWholeParseRefuses) {
       {u"{\"a\":1,\"x\":\"\\u00G0\"}", std::nullopt},
       {u"{\"a\":1,\"x\":[1,,2]}", std::nullopt},
       {u"{\"a\":1,\"x\":-}", std::nullopt},
+      {u"{\"a\":1,\"x\":\"\\x4\"}", std::nullopt},
+      {u"{\"a\":1,\"x\":\"ab\\", std::nullopt},
+      // Escapes in names and in strings left out are resolved as anywhere else.
+      {u"{\"\\u0061\":5,\"x\":\"q\\\"}\",\"x\\ty\":'\\x41'}", u"{\"a\":5}"},
       {u"{\"a\":1,\"x\":1 /* never closed}", std::nullopt},
       {u"{\"a\":1,\"x\":" + Nested(31, u"") + u"}", u"{\"a\":1}"},
       {u"{\"a\":1,\"x\":" + Nested(32, u"") + u"}", std::nullopt},
