@@ -77,8 +77,10 @@ std::string ReadBuyerText(const platform::json::Value& element, std::size_t inde
 }  // namespace
 
 ReviewPage ReviewPage::Read(std::string_view downloaded) {
-  std::string json_text = text::TextBetween(downloaded, kCallStart, kCallEnd);
-  json_text += kObjectEnd;
+  const std::string_view cut = text::CutBetween(downloaded, kCallStart, kCallEnd);
+  std::string json_text;
+  json_text.reserve(cut.size() + kObjectEnd.size());
+  json_text.append(cut).append(kObjectEnd);
   std::optional<platform::json::Value> parsed =
       platform::json::Parse(platform::codepage::Widen(json_text), kPageSelection);
   if (!parsed) Fail(u"评价页里没有可读的 JSON 数据");

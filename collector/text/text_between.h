@@ -18,4 +18,7 @@ std::size_t FindMarker(std::string_view text, std::string_view marker);
 // whose 1-based position equals the length of `start`. Never fails.
 std::string TextBetween(std::string_view source, std::string_view start, std::string_view end);
 
+// Returns the bytes TextBetween returns, as a view into `source`.
+std::string_view CutBetween(std::string_view source, std::string_view start, std::string_view end);
+
 }  // namespace collector::text

@@ -99,5 +99,28 @@ TEST(FindMarkerTest, SkipsSecondBytesAcrossLongDoubleByteRuns) {
   EXPECT_EQ(FindMarker("", "a"), std::string::npos);
 }
 
+TEST(FindMarkerTest, FindsTheFirstMarkerWhereverItStands) {
+  // Texts of every length around the sixteen-byte blocks the search takes at
+  // once, with the marker at every position and a part of it (its first two
+  // or three bytes) in front; found as a plain byte search finds it.
+  platform::codepage::SetCodePage(1252);
+  for (const std::string marker : {"}]})", "}]", "}])"}) {
+    for (std::size_t size = 0; size <= 50; ++size) {
+      for (std::size_t at = 0; at + marker.size() <= size; ++at) {
+        for (std::size_t decoy = 0; decoy <= at; ++decoy) {
+          std::string text(size, '}');
+          text.replace(at, marker.size(), marker);
+          if (decoy + 3 <= at) text.replace(decoy, 3, "}]x");
+          ASSERT_EQ(FindMarker(text, marker), std::string_view(text).find(marker))
+              << ::testing::PrintToString(text) << " " << marker;
+        }
+      }
+      const std::string without(size, '}');
+      ASSERT_EQ(FindMarker(without, marker), std::string::npos);
+    }
+  }
+  platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
+}
+
 }  // namespace
 }  // namespace collector::text
