@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ascii/ascii_text.h"
 #include "platform/http/failures.h"
@@ -114,9 +115,13 @@ void Connection::Send(std::string_view bytes, std::chrono::milliseconds wait) {
       ThrowErrno();
     }
   }
+  request_just_sent_ = true;
 }
 
 std::size_t Connection::Receive(char* buffer, std::size_t size, std::chrono::milliseconds wait) {
+  // The reply to a request just sent cannot be there yet: waiting first saves
+  // a read that would only find nothing.
+  if (std::exchange(request_just_sent_, false) && !WaitFor(POLLIN, wait)) throw EIdReadTimeout();
   for (;;) {
     const ssize_t got = ::recv(socket_, buffer, size, 0);
     if (got >= 0) return static_cast<std::size_t>(got);

@@ -33,6 +33,7 @@ class Connection : public ByteSource {
   bool WaitFor(short events, std::chrono::milliseconds wait);
 
   int socket_ = -1;
+  bool request_just_sent_ = false;  // the next receive waits before it reads
 };
 
 }  // namespace platform::http
