@@ -113,6 +113,23 @@ TEST_F(CodePageTest, LongMixedTextRoundTrips) {
   EXPECT_EQ(Narrow(Widen(text)), text);
 }
 
+TEST_F(CodePageTest, TextsOfEveryLengthNarrowAsTheirCharactersDo) {
+  // Short texts and long ones are narrowed into different buffers; each
+  // length up to well past the switch gives the bytes of its characters.
+  const std::u16string characters[] = {u"\u4E2D", u"a", u"\u0E01", u"\U0001F600",
+                                       std::u16string(1, char16_t{0xD800})};
+  const std::string bytes[] = {"\xD6\xD0", "a", "?", "?", "?"};
+  for (std::size_t length = 0; length <= 100; ++length) {
+    std::u16string text;
+    std::string expected;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += characters[i % 5];
+      expected += bytes[i % 5];
+    }
+    EXPECT_EQ(Narrow(text), expected) << "length " << length;
+  }
+}
+
 TEST(DecimalTextTest, PlainDigits) {
   const struct {
     std::int32_t value;
