@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives one collection on the real program under X as a user does, and times it.
 
-Usage: drive_real_program.py PROGRAM ADDRESS WORKDIR
+Usage: drive_real_program.py PROGRAM ADDRESS WORKDIR [PEER_PID...]
 
 Starts PROGRAM in WORKDIR on $DISPLAY, clicks into the address box, selects
 its text and types ADDRESS, right-clicks the buyer list and chooses "开始"
@@ -11,8 +11,12 @@ ends the run) mapped. Then it closes the box, chooses "导出" so that the
 caller can count the rows in WORKDIR/kestrova.txt, closes that box, reads the
 program's peak memory and closes the main window.
 
-Prints one line: the run's seconds and the program's peak resident memory in
-KiB. Exits with an error when a window does not come or go in time.
+Prints one line: the run's seconds; the program's peak resident memory in
+KiB; the seconds the program spent on a processor during the run and waiting
+for one, and its page faults in the run; and the processor seconds of each PEER_PID (the X server, the web
+server) during the run. Exits with an error when a window does not come or go
+in time. With VORMELIS_REAL_RUN_PERF set to a file name, the run is recorded
+there by `perf record -g` (program and peers; the run is slower for it).
 
 Input goes through the XTEST extension, so the program gets the same events as
 from a keyboard and a mouse. Maps are seen as MapNotify events on the root
@@ -21,7 +25,10 @@ blocks on the X connection, so the time is taken within a fraction of a
 millisecond of it.
 """
 
+import glob
+import os
 import select
+import signal
 import subprocess
 import sys
 import time
@@ -117,6 +124,41 @@ class Driver:
         self.d.flush()
 
 
+def processor_seconds(pid):
+    """Returns the seconds all threads of the process have run on a processor
+    and waited for one, from the scheduler's own nanosecond counts."""
+    ran = waited = 0
+    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        with open(stat) as counts:
+            fields = counts.read().split()
+        ran, waited = ran + int(fields[0]), waited + int(fields[1])
+    return ran / 1e9, waited / 1e9
+
+
+def page_faults(pid):
+    """Returns the process's minor page faults so far: each first touch of a
+    page of memory costs one."""
+    with open(f"/proc/{pid}/stat") as stat:
+        # The fields after the command name, which is in parentheses.
+        return int(stat.read().rsplit(")", 1)[1].split()[7])
+
+
+def start_perf(pids):
+    output = os.environ.get("VORMELIS_REAL_RUN_PERF")
+    if not output:
+        return None
+    perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "10000", "-o", output,
+                             "-p", ",".join(map(str, pids))])
+    time.sleep(1.0)  # until it has attached to every thread
+    return perf
+
+
+def stop_perf(perf):
+    if perf is not None:
+        perf.send_signal(signal.SIGINT)
+        perf.wait()
+
+
 def peak_kib(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -127,6 +169,7 @@ def peak_kib(pid):
 
 def main():
     program, address, workdir = sys.argv[1:4]
+    peers = [int(pid) for pid in sys.argv[4:]]
     driver = Driver()
     process = subprocess.Popen([program], cwd=workdir)
     try:
@@ -137,10 +180,18 @@ def main():
         driver.type_text(address)
 
         driver.open_menu_at_item(main_window, 1)  # "开始"
+        perf = start_perf([process.pid] + peers)
+        before = [processor_seconds(pid) for pid in [process.pid] + peers]
+        faults = page_faults(process.pid)
         started = time.perf_counter()
         driver.press(XK.XK_Return)
         box = driver.mapped(other_than=main_window)
         seconds = time.perf_counter() - started
+        after = [processor_seconds(pid) for pid in [process.pid] + peers]
+        faults = page_faults(process.pid) - faults
+        stop_perf(perf)
+        (ran, waited), *peers_ran = [
+            (a[0] - b[0], a[1] - b[1]) for a, b in zip(after, before)]
         driver.close_box(box)
 
         driver.open_menu_at_item(main_window, 2)  # "导出", after a separator
@@ -150,7 +201,8 @@ def main():
         peak = peak_kib(process.pid)
         driver.close_window(main_window)
         process.wait(timeout=STEP_LIMIT)
-        print(f"{seconds:.4f} {peak}")
+        print(f"{seconds:.4f} {peak} {ran:.4f} {waited:.4f} {faults}",
+              *(f"{peer[0]:.4f}" for peer in peers_ran))
     finally:
         if process.poll() is None:
             process.kill()

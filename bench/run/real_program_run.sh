@@ -4,10 +4,17 @@
 # PAGES review pages of 20 comments (about 12 KB each) over kept-alive
 # connections, from the key that chooses "开始" in the list's pop-up menu to
 # the box that ends the run; beside curl fetching the same addresses in one
-# process, the two alternating. Prints each run, the medians, their ratio and
-# the program's peak memory.
+# process, the two alternating. Prints each run with the processor time of
+# the program, the X server, nginx and curl in it, the medians, their ratio
+# and the program's peak memory.
 #
 #   bash bench/run/real_program_run.sh [RUNS [PAGES]]      (default: 5 2000)
+#
+# VORMELIS_REAL_RUN_PROGRAM=PATH times another build of the program in its
+# place, say an older one beside this one.
+# With VORMELIS_REAL_RUN_PERF=FILE (outside /tmp, say build/bench/run.perf)
+# each program run is recorded there by perf, the last one kept; read it with
+# `perf report -i FILE --comm vormelis`. Its times are then slower.
 #
 # Needs root or sudo: the program asks the rating service by its name on
 # port 80 and has no setting for it, so the measurement runs in mount,
@@ -22,13 +29,15 @@ readonly SELF=$(realpath "$0")
 cd "$(dirname "$SELF")/../.."
 readonly RUNS=${1:-5} PAGES=${2:-2000}
 readonly BUILD=$PWD/build/bench
+readonly PROGRAM=$(realpath "${VORMELIS_REAL_RUN_PROGRAM:-$BUILD/app/vormelis}")
 
 if [ -z "${VORMELIS_REAL_RUN_INSIDE:-}" ]; then
   source scripts/common.sh
   install_packages
   install_packages "${REAL_RUN_PACKAGES[@]}"
   build "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVORMELIS_TESTS=OFF
-  as_root env VORMELIS_REAL_RUN_INSIDE=1 \
+  as_root env VORMELIS_REAL_RUN_INSIDE=1 VORMELIS_REAL_RUN_PROGRAM="$PROGRAM" \
+    VORMELIS_REAL_RUN_PERF="${VORMELIS_REAL_RUN_PERF:-}" \
     unshare --mount --net --pid --fork --mount-proc -- bash "$SELF" "$@"
   exit
 fi
@@ -113,27 +122,35 @@ check_requests() {
     { echo "$2: the review pages came over more than one connection" >&2; return 1; }
 }
 
-seconds_since() { awk -v from="$1" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.4f", to - from }'; }
+# processor_seconds PID: the seconds the process has run on a processor.
+processor_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.4f", ns / 1e9 }'; }
+difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
 
 program_times=() curl_times=() peaks=()
+row() { printf '%-4s %9s %8s %8s %7s %8s %8s | %8s %8s %8s | %7s\n' "$@"; }
 echo "Load before: $(uptime)"
-printf '%-4s %10s %8s %14s\n' run program_s curl_s program_MiB
+echo "Seconds, medians at the end; cpu: on a processor in the run, wait: ready for one,"
+echo "faults: the program's page faults in the run, MiB: its peak memory."
+row run program cpu wait faults Xvfb nginx curl cpu nginx MiB
 for run in $(seq "$RUNS"); do
   first=$(log_lines)
   rm -rf "$WORK/program" && mkdir "$WORK/program"
-  read -r seconds peak_kib <<<"$(/usr/bin/python3 bench/run/drive_real_program.py \
-    "$BUILD/app/vormelis" "${ADDRESSES[0]}" "$WORK/program")"
+  read -r seconds peak_kib cpu wait faults xvfb_cpu nginx_cpu <<<"$(/usr/bin/python3 \
+    bench/run/drive_real_program.py "$PROGRAM" "${ADDRESSES[0]}" "$WORK/program" \
+    "$xvfb_pid" "$nginx_pid")"
   check_requests "$first" program
   rows=$(wc -l <"$WORK/program/kestrova.txt")
   [ "$rows" -eq "$ROWS" ] || { echo "program: exported $rows rows, not $ROWS" >&2; exit 1; }
 
-  first=$(log_lines) started=$EPOCHREALTIME
-  curl -sS --fail -K "$WORK/curl.conf"
-  curl_seconds=$(seconds_since "$started")
+  first=$(log_lines) nginx_before=$(processor_seconds "$nginx_pid")
+  TIMEFORMAT='%R %U %S'
+  read -r curl_seconds curl_user curl_system < <({ time curl -sS --fail -K "$WORK/curl.conf"; } 2>&1)
+  nginx_curl=$(difference "$nginx_before" "$(processor_seconds "$nginx_pid")")
   check_requests "$first" curl
 
   program_times+=("$seconds") curl_times+=("$curl_seconds") peaks+=("$((peak_kib / 1024))")
-  printf '%-4s %10s %8s %14s\n' "$run" "$seconds" "$curl_seconds" "$((peak_kib / 1024))"
+  row "$run" "$seconds" "$cpu" "$wait" "$faults" "$xvfb_cpu" "$nginx_cpu" "$curl_seconds" \
+    "$(difference 0 "$curl_user + $curl_system")" "$nginx_curl" "$((peak_kib / 1024))"
 done
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
