@@ -13,16 +13,17 @@ program's peak memory and closes the main window.
 
 Prints one line: the run's seconds; the program's peak resident memory in
 KiB; the seconds the program spent on a processor during the run and waiting
-for one, and its page faults in the run; and the processor seconds of each PEER_PID (the X server, the web
-server) during the run. Exits with an error when a window does not come or go
-in time. With VORMELIS_REAL_RUN_PERF set to a file name, the run is recorded
-there by `perf record -g` (program and peers; the run is slower for it).
+for one, and its page faults in the run; and the processor seconds of each
+PEER_PID (the X server, the web server) during the run. Exits with an error
+when a window does not come or go in time. With VORMELIS_REAL_RUN_PERF set
+to a file name, the run is recorded there by `perf record -g` (program and
+peers; the run is slower for it).
 
 Input goes through the XTEST extension, so the program gets the same events as
 from a keyboard and a mouse. Maps are seen as MapNotify events on the root
 window, sent when the server carries out the program's map request; the wait
-blocks on the X connection, so the time is taken within a fraction of a
-millisecond of it.
+blocks on the X connection, so each end of the time is taken within about
+0.2 ms (a round trip to Xvfb) of the event.
 """
 
 import glob
@@ -147,7 +148,7 @@ def start_perf(pids):
     output = os.environ.get("VORMELIS_REAL_RUN_PERF")
     if not output:
         return None
-    perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "10000", "-o", output,
+    perf = subprocess.Popen(["perf", "record", "-q", "-g", "-o", output,
                              "-p", ",".join(map(str, pids))])
     time.sleep(1.0)  # until it has attached to every thread
     return perf

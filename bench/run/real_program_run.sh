@@ -25,11 +25,13 @@
 # stopped on the way out, and ended with the namespace in any case.
 set -euo pipefail
 export LC_ALL=C
-readonly SELF=$(realpath "$0")
+SELF=$(realpath "$0")
+readonly SELF
 cd "$(dirname "$SELF")/../.."
 readonly RUNS=${1:-5} PAGES=${2:-2000}
 readonly BUILD=$PWD/build/bench
-readonly PROGRAM=$(realpath "${VORMELIS_REAL_RUN_PROGRAM:-$BUILD/app/vormelis}")
+PROGRAM=$(realpath "${VORMELIS_REAL_RUN_PROGRAM:-$BUILD/app/vormelis}")
+readonly PROGRAM
 
 if [ -z "${VORMELIS_REAL_RUN_INSIDE:-}" ]; then
   source scripts/common.sh
@@ -45,11 +47,12 @@ fi
 # --- inside the namespaces ---------------------------------------------------
 ip link set lo up
 mount -t tmpfs tmpfs /tmp
-readonly WORK=$(mktemp -d)
+WORK=$(mktemp -d)
+readonly WORK
 echo "127.0.0.1 localhost item.taobao.com rate.taobao.com" >"$WORK/hosts"
 mount --bind "$WORK/hosts" /etc/hosts
 
-nginx_pid= xvfb_pid=
+nginx_pid='' xvfb_pid=''
 stop() {
   for pid in $nginx_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   wait
@@ -59,7 +62,7 @@ trap 'exit 130' INT TERM
 
 "$BUILD/bench/run/write_run_pages" "$WORK/run" "$PAGES"
 mapfile -t ADDRESSES <"$WORK/run/addresses"
-readonly ROWS=$((PAGES * 20))
+readonly ROWS=$((PAGES * 20)) # write_run_pages writes 20 comments a page
 
 # One process in the foreground, every path in $WORK/nginx; a review-list
 # address is served the file of its page number. Each request is logged with
@@ -92,11 +95,18 @@ EOF
 nginx_pid=$!
 Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 xvfb_pid=$!
+ready() { [ -s "$WORK/display" ] && curl -sf -o /dev/null "${ADDRESSES[0]}"; }
 for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && curl -sf -o /dev/null "${ADDRESSES[0]}" && break
+  if ready; then break; fi
   sleep 0.05
 done
-export DISPLAY=":$(cat "$WORK/display")" XDG_RUNTIME_DIR="$WORK/runtime"
+if ! ready; then
+  echo "Xvfb or nginx did not start:" >&2
+  cat "$WORK/xvfb.log" "$WORK/nginx/error.log" >&2
+  exit 1
+fi
+DISPLAY=":$(cat "$WORK/display")"
+export DISPLAY XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The curl configuration: every address of the run, bodies thrown away.
@@ -123,8 +133,11 @@ check_requests() {
 }
 
 # processor_seconds PID: the seconds the process has run on a processor.
-processor_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.4f", ns / 1e9 }'; }
+processor_seconds() {
+  cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.4f", ns / 1e9 }'
+}
 difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
+sum() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a + b }'; }
 
 program_times=() curl_times=() peaks=()
 row() { printf '%-4s %9s %8s %8s %7s %8s %8s | %8s %8s %8s | %7s\n' "$@"; }
@@ -144,19 +157,24 @@ for run in $(seq "$RUNS"); do
 
   first=$(log_lines) nginx_before=$(processor_seconds "$nginx_pid")
   TIMEFORMAT='%R %U %S'
-  read -r curl_seconds curl_user curl_system < <({ time curl -sS --fail -K "$WORK/curl.conf"; } 2>&1)
+  read -r curl_seconds curl_user curl_system < \
+    <({ time curl -sS --fail -K "$WORK/curl.conf"; } 2>&1)
   nginx_curl=$(difference "$nginx_before" "$(processor_seconds "$nginx_pid")")
   check_requests "$first" curl
 
   program_times+=("$seconds") curl_times+=("$curl_seconds") peaks+=("$((peak_kib / 1024))")
   row "$run" "$seconds" "$cpu" "$wait" "$faults" "$xvfb_cpu" "$nginx_cpu" "$curl_seconds" \
-    "$(difference 0 "$curl_user + $curl_system")" "$nginx_curl" "$((peak_kib / 1024))"
+    "$(sum "$curl_user" "$curl_system")" "$nginx_curl" "$((peak_kib / 1024))"
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 program_median=$(median "${program_times[@]}")
 curl_median=$(median "${curl_times[@]}")
-echo "Medians of $RUNS, $PAGES pages ($ROWS rows): program $program_median s, curl $curl_median s," \
-  "program / curl $(awk -v p="$program_median" -v c="$curl_median" 'BEGIN { printf "%.2f", p / c }')x;" \
+ratio=$(awk -v p="$program_median" -v c="$curl_median" 'BEGIN { printf "%.2f", p / c }')
+echo "Medians of $RUNS, $PAGES pages ($ROWS rows): program $program_median s," \
+  "curl $curl_median s, program / curl ${ratio}x;" \
   "program's peak memory $(printf '%s\n' "${peaks[@]}" | sort -n | tail -1) MiB"
 echo "Load after: $(uptime)"
