@@ -16,8 +16,8 @@ KiB; the seconds the program spent on a processor during the run and waiting
 for one, and its page faults in the run; and the processor seconds of each
 PEER_PID (the X server, the web server) during the run. Exits with an error
 when a window does not come or go in time. With VORMELIS_REAL_RUN_PERF set
-to a file name, the run is recorded there by `perf record -g` (program and
-peers; the run is slower for it).
+to a file name, the run is recorded there by perf with DWARF call graphs
+(program and peers; the run is slower for it).
 
 Input goes through the XTEST extension, so the program gets the same events as
 from a keyboard and a mouse. Maps are seen as MapNotify events on the root
@@ -148,7 +148,8 @@ def start_perf(pids):
     output = os.environ.get("VORMELIS_REAL_RUN_PERF")
     if not output:
         return None
-    perf = subprocess.Popen(["perf", "record", "-q", "-g", "-o", output,
+    # DWARF call graphs: the Release build keeps no frame pointers.
+    perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf", "-o", output,
                              "-p", ",".join(map(str, pids))])
     time.sleep(1.0)  # until it has attached to every thread
     return perf

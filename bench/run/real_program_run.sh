@@ -13,8 +13,9 @@
 # VORMELIS_REAL_RUN_PROGRAM=PATH times another build of the program in its
 # place, say an older one beside this one.
 # With VORMELIS_REAL_RUN_PERF=FILE (outside /tmp, say build/bench/run.perf)
-# each program run is recorded there by perf, the last one kept; read it with
-# `perf report -i FILE --comm vormelis`. Its times are then slower.
+# each program run is recorded there by perf (some 40 MB), the last one kept;
+# bench/run/split_run_profile.py FILE splits it by the steps of the run. The
+# times are then slower.
 #
 # Needs root or sudo: the program asks the rating service by its name on
 # port 80 and has no setting for it, so the measurement runs in mount,
