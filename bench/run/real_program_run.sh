@@ -140,7 +140,7 @@ processor_seconds() {
 difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
 sum() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a + b }'; }
 
-program_times=() curl_times=() peaks=()
+program_times=() curl_times=() ratios=() peaks=()
 row() { printf '%-4s %9s %8s %8s %7s %8s %8s | %8s %8s %8s | %7s\n' "$@"; }
 echo "Load before: $(uptime)"
 echo "Seconds, medians at the end; cpu: on a processor in the run, wait: ready for one,"
@@ -164,6 +164,7 @@ for run in $(seq "$RUNS"); do
   check_requests "$first" curl
 
   program_times+=("$seconds") curl_times+=("$curl_seconds") peaks+=("$((peak_kib / 1024))")
+  ratios+=("$(awk -v p="$seconds" -v c="$curl_seconds" 'BEGIN { printf "%.4f", p / c }')")
   row "$run" "$seconds" "$cpu" "$wait" "$faults" "$xvfb_cpu" "$nginx_cpu" "$curl_seconds" \
     "$(sum "$curl_user" "$curl_system")" "$nginx_curl" "$((peak_kib / 1024))"
 done
@@ -178,4 +179,8 @@ ratio=$(awk -v p="$program_median" -v c="$curl_median" 'BEGIN { printf "%.2f", p
 echo "Medians of $RUNS, $PAGES pages ($ROWS rows): program $program_median s," \
   "curl $curl_median s, program / curl ${ratio}x;" \
   "program's peak memory $(printf '%s\n' "${peaks[@]}" | sort -n | tail -1) MiB"
+# Each program run is compared with the curl run right after it, so a load
+# that comes and goes weighs on both sides of a ratio alike.
+printf "Median of the runs' own ratios, program / the curl run after it: %.2fx\n" \
+  "$(median "${ratios[@]}")"
 echo "Load after: $(uptime)"
