@@ -38,6 +38,7 @@ if [ -z "${VORMELIS_REAL_RUN_INSIDE:-}" ]; then
   source scripts/common.sh
   install_packages
   install_packages "${REAL_RUN_PACKAGES[@]}"
+  [ -z "${VORMELIS_REAL_RUN_PERF:-}" ] || install_packages linux-perf
   build "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVORMELIS_TESTS=OFF
   as_root env VORMELIS_REAL_RUN_INSIDE=1 VORMELIS_REAL_RUN_PROGRAM="$PROGRAM" \
     VORMELIS_REAL_RUN_PERF="${VORMELIS_REAL_RUN_PERF:-}" \
