@@ -10,13 +10,19 @@ readonly PACKAGES=(
   nginx-light libcurl4-openssl-dev nlohmann-json3-dev
 )
 
+# What bench/run/real_program_run.sh adds to drive the program under X; CI
+# does not run it, so these stay out of PACKAGES.
+readonly REAL_RUN_PACKAGES=(xvfb python3-xlib curl)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_packages [PACKAGE...]: installs those given, or PACKAGES.
 install_packages() {
+  [ $# -gt 0 ] || set -- "${PACKAGES[@]}"
   local missing=() package
-  for package in "${PACKAGES[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
       missing+=("$package")
   done
