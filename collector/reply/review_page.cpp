@@ -20,19 +20,14 @@ constexpr std::u16string_view kPageCount = u"maxPage";
 constexpr std::u16string_view kComments = u"comments";
 constexpr std::u16string_view kUser = u"user";
 
-// The three lookups of one review, in the order they are read.
-struct BuyerPath {
-  std::u16string_view path;
-  std::u16string_view member;  // the path's last step, for the message
-};
-constexpr BuyerPath kUserId{u"user.userId", u"userId"};
-constexpr BuyerPath kNick{u"user.nick", u"nick"};
-constexpr BuyerPath kRank{u"user.rank", u"rank"};
+// The three members of a review's user, in the order they are read.
+constexpr std::u16string_view kUserId = u"userId";
+constexpr std::u16string_view kNick = u"nick";
+constexpr std::u16string_view kRank = u"rank";
 
 // What the reading keeps of a page: the page count and, of each comment, the
 // user's three values. The rest of the page is read and checked, not kept.
-constexpr platform::json::Selection::Kept kUserMembers[] = {
-    {kUserId.member}, {kNick.member}, {kRank.member}};
+constexpr platform::json::Selection::Kept kUserMembers[] = {{kUserId}, {kNick}, {kRank}};
 constexpr platform::json::Selection kUserSelection{kUserMembers};
 constexpr platform::json::Selection::Kept kCommentMembers[] = {{kUser, &kUserSelection}};
 constexpr platform::json::Selection kCommentSelection{kCommentMembers};
@@ -56,22 +51,22 @@ std::string ReviewNumber(std::size_t index) {
   throw ReplyFailure(ReviewNumber(index) + platform::codepage::Gbk(what));
 }
 
-// Returns the narrowed text of one lookup of the element; when it finds no
+// Returns the narrowed text of the member `member` of the element's user
+// (`user`, the element's member "user" or nullptr); when there is no such
 // value, throws a failure that names the step that found nothing.
-std::string ReadBuyerText(const platform::json::Value& element, std::size_t index,
-                          const BuyerPath& path) {
-  if (const platform::json::Value* found = platform::json::Lookup(element, path.path)) {
+std::string ReadBuyerText(const platform::json::Value& element, const platform::json::Value* user,
+                          std::size_t index, std::u16string_view member) {
+  if (const platform::json::Value* found = user != nullptr ? user->Find(member) : nullptr) {
     // A string is narrowed where it stands, without the copy AsText makes.
     if (const auto* text = found->get_if<std::u16string>())
       return platform::codepage::Narrow(*text);
     return platform::codepage::Narrow(platform::json::AsText(*found));
   }
   if (element.kind() != platform::json::Kind::kObject) FailReview(index, u"不是 JSON 对象");
-  const platform::json::Value* user = element.Find(kUser);
   if (user == nullptr) FailReview(index, u"缺少 \"user\"");
   if (user->kind() != platform::json::Kind::kObject)
     FailReview(index, u"的 \"user\" 不是 JSON 对象");
-  FailReview(index, std::u16string(u"的 \"user\" 缺少 \"") + std::u16string(path.member) + u"\"");
+  FailReview(index, std::u16string(u"的 \"user\" 缺少 \"") + std::u16string(member) + u"\"");
 }
 
 }  // namespace
@@ -104,10 +99,12 @@ ReviewPage ReviewPage::Read(std::string_view downloaded) {
 BuyerValues ReviewPage::Buyer(std::size_t index) const {
   if (index >= comments_->size()) throw std::out_of_range("review index past the comment list");
   const platform::json::Value& element = (*comments_)[index];
+  // user.userId, user.nick and user.rank: the user is found once for all three.
+  const platform::json::Value* user = element.Find(kUser);
   BuyerValues values;
-  values.user_id = ReadBuyerText(element, index, kUserId);
-  values.nick = ReadBuyerText(element, index, kNick);
-  values.rank = ReadBuyerText(element, index, kRank);
+  values.user_id = ReadBuyerText(element, user, index, kUserId);
+  values.nick = ReadBuyerText(element, user, index, kNick);
+  values.rank = ReadBuyerText(element, user, index, kRank);
   return values;
 }
 
