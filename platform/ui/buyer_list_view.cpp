@@ -58,8 +58,31 @@ class RowScrollBar : public QScrollBar {
 
 }  // namespace
 
+// The hidden row header. Its rows all have the same fixed height, so an
+// insertion needs nothing of it but the new sections, which the view adds.
+// The header's own handling of an insertion is not connected: besides the
+// sections, it only schedules a resize pass, which finds nothing to resize
+// but would cost every page a second pass of the event loop.
+class BuyerListView::RowHeader : public QHeaderView {
+ public:
+  explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+  void setModel(QAbstractItemModel* model) override {
+    QHeaderView::setModel(model);
+    if (model != nullptr) {
+      disconnect(model, SIGNAL(rowsInserted(QModelIndex, int, int)), this,
+                 SLOT(sectionsInserted(QModelIndex, int, int)));
+    }
+  }
+
+  // Gives the header one section for each row of the model; rows are only
+  // ever appended, so the new sections are the last ones.
+  void AddSections() { initializeSections(); }
+};
+
 BuyerListView::BuyerListView(QWidget* parent)
-    : QTableView(parent), model_(new BuyerListModel(this)) {
+    : QTableView(parent), model_(new BuyerListModel(this)), row_header_(new RowHeader(this)) {
+  setVerticalHeader(row_header_);
   setModel(model_);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -170,7 +193,7 @@ bool BuyerListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) {
-  QTableView::rowsInserted(parent, start, end);
+  row_header_->AddSections();
   // Every row is kRowHeight high, so where row `start` lies follows from its
   // number: asking the header would lay out every section again for each row.
   const int top = start * kRowHeight - verticalHeader()->offset();
@@ -180,6 +203,15 @@ void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) 
     appended_rows_ += end - start + 1;
   } else {
     pending_layout_ = PendingLayout::kFull;
+  }
+  // With an editor open, this lays the rows out at once, so what they
+  // changed is noted first.
+  QTableView::rowsInserted(parent, start, end);
+  if (out_of_sight) {
+    // That layout only moves the end of the scroll range, so it is done now
+    // rather than from a timer: the pending-message step after the page then
+    // finds nothing left and needs a single pass of the event loop.
+    executeDelayedItemsLayout();
   }
 }
 

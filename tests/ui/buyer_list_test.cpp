@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -325,6 +326,52 @@ TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
   Settle();
   EXPECT_GT(painted.paints(), 0);
   EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(BuyerListViewTest, PagesAppendedOutOfSightAreLaidOutAtOnceAndLeaveNothingPending) {
+  ports::BuyerList& list = view_.Items();
+  for (int row = 0; row < 40; ++row) AddBuyer(list, "4", "d", "0");
+  // The user is editing the first caption while the pages come in.
+  view_.setCurrentIndex(view_.model()->index(0, 0));
+  QTest::keyClick(&view_, Qt::Key_F2);
+  ASSERT_NE(OpenEditor(), nullptr);
+  Settle();
+  QScrollBar* bar = view_.verticalScrollBar();
+  const int maximum = bar->maximum();
+  ASSERT_GT(maximum, 0);
+
+  int rows = 43;
+  for (const int page_rows : {20, 7, 20}) {
+    list.BeginAppending();
+    for (int row = 0; row < page_rows; ++row) AddBuyer(list, "5", "e", "0");
+    list.EndAppending();
+    rows += page_rows;
+    // Before any event is handled, the range and the rows' places include
+    // the page, and no timer is left for the pending-message step.
+    EXPECT_EQ(bar->maximum(), maximum + rows - 43) << rows;
+    EXPECT_EQ(view_.verticalHeader()->count(), rows);
+    EXPECT_EQ(view_.rowViewportPosition(rows - 1), view_.rowViewportPosition(0) + (rows - 1) * 18);
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    EXPECT_TRUE(dispatcher->registeredTimers(&view_).isEmpty()) << rows;
+    EXPECT_TRUE(dispatcher->registeredTimers(view_.verticalHeader()).isEmpty()) << rows;
+  }
+  // A full layout finds the same range.
+  view_.doItemsLayout();
+  EXPECT_EQ(bar->maximum(), maximum + rows - 43);
+
+  // The edit goes on undisturbed.
+  QLineEdit* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("301");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_.Items().Row(0).caption, "301");
+  // The last row can be scrolled into sight.
+  view_.scrollToBottom();
+  Settle();
+  const QModelIndex last = view_.model()->index(rows - 1, 0);
+  EXPECT_TRUE(view_.viewport()->rect().contains(view_.visualRect(last)));
+  EXPECT_EQ(last.data().toString(), "5");
 }
 
 TEST_F(BuyerListViewTest, RowWithAValueOfMillionsOfCharactersIsShownAndSelected) {
