@@ -49,17 +49,17 @@ void BuyerListModel::SetColumnTitles(const QStringList& titles) {
     titles_ = titles;
   }
   // What a row shows has one text per column.
-  for (const Entry& entry : rows_) entry.shown.reset();
+  for (std::size_t row = 0; row < rows_.size(); ++row) rows_[row].shown.reset();
   if (new_count > 0) emit headerDataChanged(Qt::Horizontal, 0, new_count - 1);
 }
 
 void BuyerListModel::Clear() {
   if (announced_ == 0) {
-    rows_.clear();
+    rows_.Clear(Forget);
     return;
   }
   beginRemoveRows(QModelIndex(), 0, static_cast<int>(announced_) - 1);
-  rows_.clear();
+  rows_.Clear(Forget);
   announced_ = 0;
   endRemoveRows();
 }
@@ -67,11 +67,11 @@ void BuyerListModel::Clear() {
 std::size_t BuyerListModel::Append() {
   const std::size_t row = rows_.size();
   if (appending_) {
-    rows_.emplace_back();
+    rows_.Append();
     return row;
   }
   beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-  rows_.emplace_back();
+  rows_.Append();
   announced_ = rows_.size();
   endInsertRows();
   return row;
@@ -167,6 +167,12 @@ bool BuyerListModel::setData(const QModelIndex& index, const QVariant& value, in
   rows_[row].shown.reset();
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
+}
+
+void BuyerListModel::Forget(Entry& entry) {
+  std::string().swap(entry.row.caption);
+  entry.row.sub_items.clear();
+  entry.shown.reset();
 }
 
 void BuyerListModel::CellChanged(std::size_t row, std::size_t column) {

@@ -2,11 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <deque>
 #include <memory>
 #include <string_view>
 
 #include "platform/ports/buyer_list.h"
+#include "platform/ui/block_list.h"
 
 namespace platform::ui {
 
@@ -67,10 +67,11 @@ class BuyerListModel : public QAbstractTableModel, public ports::BuyerList {
   // sub-item past the last column shows nowhere.
   void CellChanged(std::size_t row, std::size_t column);
 
-  // A deque never moves the rows it holds: a list of tens of thousands of
-  // rows grows without copying them into ever larger blocks, each of which
-  // the system would have to hand out afresh.
-  std::deque<Entry> rows_;
+  // Empties a row for the next one put in its place: it keeps no text, only
+  // the small buffer of its sub-items.
+  static void Forget(Entry& entry);
+
+  BlockList<Entry> rows_;
   std::size_t announced_ = 0;  // rows the views know of: all but those still being appended
   bool appending_ = false;
   QStringList titles_;
