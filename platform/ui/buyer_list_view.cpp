@@ -4,57 +4,16 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <algorithm>
 #include <utility>
 
 #include "platform/ui/buyer_list_model.h"
+#include "platform/ui/row_scroll_bar.h"
 
 namespace platform::ui {
 namespace {
 
 constexpr int kRowHeight = 18;
-
-// A scroll bar that repaints on a change of its range only when that changes
-// how it looks: in a long list, rows added at the end leave the handle as it
-// was, and repainting it for every page would cost more than the page.
-class RowScrollBar : public QScrollBar {
- public:
-  using QScrollBar::QScrollBar;
-
- protected:
-  void sliderChange(SliderChange change) override {
-    if (change == SliderRangeChange) {
-      const Look look = CurrentLook();
-      if (look == painted_) return;
-    }
-    QScrollBar::sliderChange(change);
-  }
-
-  void paintEvent(QPaintEvent* event) override {
-    painted_ = CurrentLook();
-    QScrollBar::paintEvent(event);
-  }
-
- private:
-  struct Look {
-    QRect handle;
-    bool at_start = false;
-    bool at_end = false;
-    bool operator==(const Look&) const = default;
-  };
-
-  Look CurrentLook() const {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    return {
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-        value() == minimum(), value() == maximum()};
-  }
-
-  Look painted_;
-};
 
 }  // namespace
 

@@ -308,15 +308,18 @@ TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
   Settle();
   EXPECT_GT(painted.paints(), 0);
 
-  // In a long list, page after page, the range grows by each page.
+  // In a long list, page after page, the range grows by each page, and the
+  // shortest handle stays at the start, unpainted.
   for (int row = 0; row < 5000; ++row) AddBuyer(view_.Items(), "6", "f", "0");
   Settle();
   const int maximum = bar->maximum();
+  painted.Reset();
   for (int page = 1; page <= 3; ++page) {
     for (int row = 0; row < 20; ++row) AddBuyer(view_.Items(), "7", "g", "0");
     Settle();
     EXPECT_EQ(bar->maximum(), maximum + 20 * page);
   }
+  EXPECT_EQ(painted.paints(), 0);
 
   // Scrolled to the end, a longer list moves the handle off the end.
   bar->setValue(bar->maximum());
