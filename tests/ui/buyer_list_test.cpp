@@ -175,6 +175,15 @@ class PaintCounter : public QObject {
 // Lets the view lay out and repaint what is due.
 void Settle() { QTest::qWait(20); }
 
+// Settles, then handles whatever is still due until nothing is, however
+// slowly the build runs.
+void SettleFully() {
+  Settle();
+  for (int pass = 0; pass < 100; ++pass) {
+    if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) break;
+  }
+}
+
 // The list as the window shows it, with three buyers in collection order.
 class BuyerListViewTest : public ::testing::Test {
  protected:
@@ -311,7 +320,7 @@ TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
   // In a long list, page after page, the range grows by each page, and the
   // shortest handle stays at the start, unpainted.
   for (int row = 0; row < 5000; ++row) AddBuyer(view_.Items(), "6", "f", "0");
-  Settle();
+  SettleFully();
   const int maximum = bar->maximum();
   painted.Reset();
   for (int page = 1; page <= 3; ++page) {
@@ -338,7 +347,7 @@ TEST_F(BuyerListViewTest, PagesAppendedOutOfSightAreLaidOutAtOnceAndLeaveNothing
   view_.setCurrentIndex(view_.model()->index(0, 0));
   QTest::keyClick(&view_, Qt::Key_F2);
   ASSERT_NE(OpenEditor(), nullptr);
-  Settle();
+  SettleFully();
   QScrollBar* bar = view_.verticalScrollBar();
   const int maximum = bar->maximum();
   ASSERT_GT(maximum, 0);
