@@ -152,7 +152,6 @@ bool BuyerListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) {
-  row_header_->AddSections();
   // Every row is kRowHeight high, so where row `start` lies follows from its
   // number: asking the header would lay out every section again for each row.
   const int top = start * kRowHeight - verticalHeader()->offset();
@@ -160,18 +159,20 @@ void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) 
   if (out_of_sight && pending_layout_ != PendingLayout::kFull) {
     pending_layout_ = PendingLayout::kAppendedOutOfSight;
     appended_rows_ += end - start + 1;
+    {
+      // The header's new count would only schedule a layout from a timer.
+      const QSignalBlocker quiet(row_header_);
+      row_header_->AddSections();
+    }
+    // Rows appended out of sight only move the end of the scroll range, so
+    // they are laid out now: the pending-message step after the page then
+    // finds nothing left and needs a single pass of the event loop.
+    doItemsLayout();
   } else {
     pending_layout_ = PendingLayout::kFull;
+    row_header_->AddSections();
   }
-  // With an editor open, this lays the rows out at once, so what they
-  // changed is noted first.
   QTableView::rowsInserted(parent, start, end);
-  if (out_of_sight) {
-    // That layout only moves the end of the scroll range, so it is done now
-    // rather than from a timer: the pending-message step after the page then
-    // finds nothing left and needs a single pass of the event loop.
-    executeDelayedItemsLayout();
-  }
 }
 
 void BuyerListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
