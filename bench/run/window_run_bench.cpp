@@ -1,7 +1,8 @@
 // The same collection as the user makes it: "开始" on the real main window,
 // shown offscreen, with the buyer list, its repaints at every pending-message
 // step and the count box, against the same fake marketplace; and the window's
-// own share of one page, without the marketplace.
+// own share of the pages, without the marketplace, in a list that has been
+// long before and in the first run of a new window.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "bench/qt/offscreen_application.h"
@@ -107,5 +109,35 @@ void BM_OnePageOnTheWindow(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(list.Count());
 }
 BENCHMARK(BM_OnePageOnTheWindow)->Iterations(run_bench::kLongRun)->Unit(benchmark::kMicrosecond);
+
+// The same pages as the first run of a window just made, as a program just
+// started makes it: the list's storage and the memory for its rows are taken
+// as the list grows. One iteration is a whole run of kLongRun pages; the
+// window is made and destroyed outside the timing.
+void BM_FirstRunOnTheWindow(benchmark::State& state) {
+  bench_qt::OffscreenApplication();
+  platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
+  platform::ui::Application application("Vormelis V2.0");
+  std::int64_t user = 1000000000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<collector::window::TForm1>(application, "127.0.0.1");
+    application.SetMainWindow(form.get());
+    form->show();
+    application.ProcessMessages();
+    platform::ports::BuyerList& list = form->ListView1->Items();
+    state.ResumeTiming();
+    for (int page = 0; page < run_bench::kLongRun; ++page) {
+      AppendPage(list, user);
+      application.ProcessMessages();
+    }
+    state.PauseTiming();
+    application.SetMainWindow(nullptr);
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = run_bench::kLongRun;
+}
+BENCHMARK(BM_FirstRunOnTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

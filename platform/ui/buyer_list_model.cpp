@@ -49,17 +49,17 @@ void BuyerListModel::SetColumnTitles(const QStringList& titles) {
     titles_ = titles;
   }
   // What a row shows has one text per column.
-  for (const Entry& entry : rows_) entry.shown.clear();
+  for (std::size_t row = 0; row < rows_.size(); ++row) rows_[row].shown.reset();
   if (new_count > 0) emit headerDataChanged(Qt::Horizontal, 0, new_count - 1);
 }
 
 void BuyerListModel::Clear() {
   if (announced_ == 0) {
-    rows_.clear();
+    rows_.Clear(Forget);
     return;
   }
   beginRemoveRows(QModelIndex(), 0, static_cast<int>(announced_) - 1);
-  rows_.clear();
+  rows_.Clear(Forget);
   announced_ = 0;
   endRemoveRows();
 }
@@ -67,11 +67,11 @@ void BuyerListModel::Clear() {
 std::size_t BuyerListModel::Append() {
   const std::size_t row = rows_.size();
   if (appending_) {
-    rows_.emplace_back();
+    rows_.Append();
     return row;
   }
   beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-  rows_.emplace_back();
+  rows_.Append();
   announced_ = rows_.size();
   endInsertRows();
   return row;
@@ -84,6 +84,8 @@ void BuyerListModel::SetCaption(std::size_t row, std::string caption) {
 
 void BuyerListModel::AddSubItem(std::size_t row, std::string text) {
   std::vector<std::string>& sub_items = rows_.at(row).row.sub_items;
+  // A row has a sub-item for each column after the first.
+  if (sub_items.capacity() == 0 && titles_.size() > 1) sub_items.reserve(titles_.size() - 1);
   sub_items.push_back(std::move(text));
   CellChanged(row, sub_items.size());
 }
@@ -117,14 +119,16 @@ const std::string* BuyerListModel::CellText(const ports::BuyerRow& row, int colu
 }
 
 const QString& BuyerListModel::Shown(const Entry& entry, int column) const {
-  if (entry.shown.isEmpty()) {
-    entry.shown.reserve(columnCount());
+  if (entry.shown == nullptr) {
+    auto shown = std::make_unique<QStringList>();
+    shown->reserve(columnCount());
     for (int cell = 0; cell < columnCount(); ++cell) {
       const std::string* text = CellText(entry.row, cell);
-      entry.shown.push_back(text != nullptr ? ShownCellText(*text) : QString());
+      shown->push_back(text != nullptr ? ShownCellText(*text) : QString());
     }
+    entry.shown = std::move(shown);
   }
-  return entry.shown[column];
+  return (*entry.shown)[column];
 }
 
 QVariant BuyerListModel::data(const QModelIndex& index, int role) const {
@@ -160,15 +164,23 @@ bool BuyerListModel::setData(const QModelIndex& index, const QVariant& value, in
   const auto row = static_cast<std::size_t>(index.row());
   if (row >= announced_) return false;
   rows_[row].row.caption = codepage::Narrow(value.toString().toStdU16String());
-  rows_[row].shown.clear();
+  rows_[row].shown.reset();
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }
 
+void BuyerListModel::Forget(Entry& entry) {
+  std::string().swap(entry.row.caption);
+  entry.row.sub_items.clear();
+  entry.shown.reset();
+}
+
 void BuyerListModel::CellChanged(std::size_t row, std::size_t column) {
-  rows_[row].shown.clear();
-  // Rows still being appended reach the views filled.
-  if (row >= announced_ || column >= static_cast<std::size_t>(titles_.size())) return;
+  // Rows still being appended reach the views filled, and nothing has asked
+  // what they show yet.
+  if (row >= announced_) return;
+  rows_[row].shown.reset();
+  if (column >= static_cast<std::size_t>(titles_.size())) return;
   const QModelIndex cell = index(static_cast<int>(row), static_cast<int>(column));
   emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }

@@ -2,10 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/ports/buyer_list.h"
+#include "platform/ui/block_list.h"
 
 namespace platform::ui {
 
@@ -51,9 +52,10 @@ class BuyerListModel : public QAbstractTableModel, public ports::BuyerList {
 
  private:
   // One row and, once a view has asked for it, the texts its cells show.
+  // Most rows of a long list are never shown, so those texts live apart.
   struct Entry {
     ports::BuyerRow row;
-    mutable QStringList shown;  // empty until asked; one text per cell of the row
+    mutable std::unique_ptr<QStringList> shown;  // null until asked; one text per cell
   };
 
   // Returns the 8-bit text of the cell, or nullptr for a sub-item the row
@@ -65,7 +67,11 @@ class BuyerListModel : public QAbstractTableModel, public ports::BuyerList {
   // sub-item past the last column shows nowhere.
   void CellChanged(std::size_t row, std::size_t column);
 
-  std::vector<Entry> rows_;
+  // Empties a row for the next one put in its place: it keeps no text, only
+  // the small buffer of its sub-items.
+  static void Forget(Entry& entry);
+
+  BlockList<Entry> rows_;
   std::size_t announced_ = 0;  // rows the views know of: all but those still being appended
   bool appending_ = false;
   QStringList titles_;

@@ -4,62 +4,44 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <algorithm>
 #include <utility>
 
 #include "platform/ui/buyer_list_model.h"
+#include "platform/ui/row_scroll_bar.h"
 
 namespace platform::ui {
 namespace {
 
 constexpr int kRowHeight = 18;
 
-// A scroll bar that repaints on a change of its range only when that changes
-// how it looks: in a long list, rows added at the end leave the handle as it
-// was, and repainting it for every page would cost more than the page.
-class RowScrollBar : public QScrollBar {
- public:
-  using QScrollBar::QScrollBar;
-
- protected:
-  void sliderChange(SliderChange change) override {
-    if (change == SliderRangeChange) {
-      const Look look = CurrentLook();
-      if (look == painted_) return;
-    }
-    QScrollBar::sliderChange(change);
-  }
-
-  void paintEvent(QPaintEvent* event) override {
-    painted_ = CurrentLook();
-    QScrollBar::paintEvent(event);
-  }
-
- private:
-  struct Look {
-    QRect handle;
-    bool at_start = false;
-    bool at_end = false;
-    bool operator==(const Look&) const = default;
-  };
-
-  Look CurrentLook() const {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    return {
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-        value() == minimum(), value() == maximum()};
-  }
-
-  Look painted_;
-};
-
 }  // namespace
 
+// The hidden row header. Its rows all have the same fixed height, so an
+// insertion needs nothing of it but the new sections, which the view adds.
+// The header's own handling of an insertion is not connected: besides the
+// sections, it only schedules a resize pass, which finds nothing to resize
+// but would cost every page a second pass of the event loop.
+class BuyerListView::RowHeader : public QHeaderView {
+ public:
+  explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+  void setModel(QAbstractItemModel* model) override {
+    QHeaderView::setModel(model);
+    if (model != nullptr) {
+      disconnect(model, SIGNAL(rowsInserted(QModelIndex, int, int)), this,
+                 SLOT(sectionsInserted(QModelIndex, int, int)));
+    }
+  }
+
+  // Gives the header one section for each row of the model; rows are only
+  // ever appended, so the new sections are the last ones.
+  void AddSections() { initializeSections(); }
+};
+
 BuyerListView::BuyerListView(QWidget* parent)
-    : QTableView(parent), model_(new BuyerListModel(this)) {
+    : QTableView(parent), model_(new BuyerListModel(this)), row_header_(new RowHeader(this)) {
+  setVerticalHeader(row_header_);
   setModel(model_);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -170,7 +152,6 @@ bool BuyerListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) {
-  QTableView::rowsInserted(parent, start, end);
   // Every row is kRowHeight high, so where row `start` lies follows from its
   // number: asking the header would lay out every section again for each row.
   const int top = start * kRowHeight - verticalHeader()->offset();
@@ -178,9 +159,20 @@ void BuyerListView::rowsInserted(const QModelIndex& parent, int start, int end) 
   if (out_of_sight && pending_layout_ != PendingLayout::kFull) {
     pending_layout_ = PendingLayout::kAppendedOutOfSight;
     appended_rows_ += end - start + 1;
+    {
+      // The header's new count would only schedule a layout from a timer.
+      const QSignalBlocker quiet(row_header_);
+      row_header_->AddSections();
+    }
+    // Rows appended out of sight only move the end of the scroll range, so
+    // they are laid out now: the pending-message step after the page then
+    // finds nothing left and needs a single pass of the event loop.
+    doItemsLayout();
   } else {
     pending_layout_ = PendingLayout::kFull;
+    row_header_->AddSections();
   }
+  QTableView::rowsInserted(parent, start, end);
 }
 
 void BuyerListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {

@@ -50,6 +50,7 @@ class BuyerListView : public QTableView {
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
+  class RowHeader;
   // What changed since the last layout.
   enum class PendingLayout { kNone, kAppendedOutOfSight, kFull };
 
@@ -58,6 +59,7 @@ class BuyerListView : public QTableView {
   void ForwardHeaderMenuRequest(const QPoint& at);
 
   BuyerListModel* model_;
+  RowHeader* row_header_;
   PendingLayout pending_layout_ = PendingLayout::kNone;
   int appended_rows_ = 0;  // rows appended out of sight since the last layout
   QStringList column_widths_;

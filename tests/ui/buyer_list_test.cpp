@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -174,6 +175,15 @@ class PaintCounter : public QObject {
 // Lets the view lay out and repaint what is due.
 void Settle() { QTest::qWait(20); }
 
+// Settles, then handles whatever is still due until nothing is, however
+// slowly the build runs.
+void SettleFully() {
+  Settle();
+  for (int pass = 0; pass < 100; ++pass) {
+    if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) break;
+  }
+}
+
 // The list as the window shows it, with three buyers in collection order.
 class BuyerListViewTest : public ::testing::Test {
  protected:
@@ -307,15 +317,18 @@ TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
   Settle();
   EXPECT_GT(painted.paints(), 0);
 
-  // In a long list, page after page, the range grows by each page.
+  // In a long list, page after page, the range grows by each page, and the
+  // shortest handle stays at the start, unpainted.
   for (int row = 0; row < 5000; ++row) AddBuyer(view_.Items(), "6", "f", "0");
-  Settle();
+  SettleFully();
   const int maximum = bar->maximum();
+  painted.Reset();
   for (int page = 1; page <= 3; ++page) {
     for (int row = 0; row < 20; ++row) AddBuyer(view_.Items(), "7", "g", "0");
     Settle();
     EXPECT_EQ(bar->maximum(), maximum + 20 * page);
   }
+  EXPECT_EQ(painted.paints(), 0);
 
   // Scrolled to the end, a longer list moves the handle off the end.
   bar->setValue(bar->maximum());
@@ -325,6 +338,52 @@ TEST_F(BuyerListViewTest, ScrollBarFollowsTheRowsAppendedOutOfSight) {
   Settle();
   EXPECT_GT(painted.paints(), 0);
   EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(BuyerListViewTest, PagesAppendedOutOfSightAreLaidOutAtOnceAndLeaveNothingPending) {
+  ports::BuyerList& list = view_.Items();
+  for (int row = 0; row < 40; ++row) AddBuyer(list, "4", "d", "0");
+  // The user is editing the first caption while the pages come in.
+  view_.setCurrentIndex(view_.model()->index(0, 0));
+  QTest::keyClick(&view_, Qt::Key_F2);
+  ASSERT_NE(OpenEditor(), nullptr);
+  SettleFully();
+  QScrollBar* bar = view_.verticalScrollBar();
+  const int maximum = bar->maximum();
+  ASSERT_GT(maximum, 0);
+
+  int rows = 43;
+  for (const int page_rows : {20, 7, 20}) {
+    list.BeginAppending();
+    for (int row = 0; row < page_rows; ++row) AddBuyer(list, "5", "e", "0");
+    list.EndAppending();
+    rows += page_rows;
+    // Before any event is handled, the range and the rows' places include
+    // the page, and no timer is left for the pending-message step.
+    EXPECT_EQ(bar->maximum(), maximum + rows - 43) << rows;
+    EXPECT_EQ(view_.verticalHeader()->count(), rows);
+    EXPECT_EQ(view_.rowViewportPosition(rows - 1), view_.rowViewportPosition(0) + (rows - 1) * 18);
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    EXPECT_TRUE(dispatcher->registeredTimers(&view_).isEmpty()) << rows;
+    EXPECT_TRUE(dispatcher->registeredTimers(view_.verticalHeader()).isEmpty()) << rows;
+  }
+  // A full layout finds the same range.
+  view_.doItemsLayout();
+  EXPECT_EQ(bar->maximum(), maximum + rows - 43);
+
+  // The edit goes on undisturbed.
+  QLineEdit* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("301");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_.Items().Row(0).caption, "301");
+  // The last row can be scrolled into sight.
+  view_.scrollToBottom();
+  Settle();
+  const QModelIndex last = view_.model()->index(rows - 1, 0);
+  EXPECT_TRUE(view_.viewport()->rect().contains(view_.visualRect(last)));
+  EXPECT_EQ(last.data().toString(), "5");
 }
 
 TEST_F(BuyerListViewTest, RowWithAValueOfMillionsOfCharactersIsShownAndSelected) {
