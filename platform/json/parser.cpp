@@ -254,8 +254,8 @@ struct Parser {
       if (at == end) return false;
       const char16_t escaped = *at++;
       if (out == nullptr) {
-        if (escaped == u'u' && !SkipHexDigits(4)) return false;
-        if (escaped == u'x' && !SkipHexDigits(2)) return false;
+        if (escaped == u'u' && !ReadHexUnit(4, nullptr)) return false;
+        if (escaped == u'x' && !ReadHexUnit(2, nullptr)) return false;
         continue;
       }
       switch (escaped) {
@@ -275,10 +275,10 @@ struct Parser {
           *out += u'\t';
           break;
         case u'u':
-          if (!ReadHexUnit(4, *out)) return false;
+          if (!ReadHexUnit(4, out)) return false;
           break;
         case u'x':
-          if (!ReadHexUnit(2, *out)) return false;
+          if (!ReadHexUnit(2, out)) return false;
           break;
         default:
           *out += escaped;  // '"', '\\', '/' and any other character stand for themselves
@@ -287,17 +287,9 @@ struct Parser {
     }
   }
 
-  // Steps over `digits` hexadecimal digits.
-  bool SkipHexDigits(int digits) {
-    if (end - at < digits) return false;
-    for (int i = 0; i < digits; ++i) {
-      if (HexDigit(*at++) < 0) return false;
-    }
-    return true;
-  }
-
-  // Reads `digits` hexadecimal digits and appends the unit they give.
-  bool ReadHexUnit(int digits, std::u16string& out) {
+  // Reads `digits` hexadecimal digits and appends the unit they give to
+  // `out`, when there is one.
+  bool ReadHexUnit(int digits, std::u16string* out) {
     if (end - at < digits) return false;
     unsigned unit = 0;
     for (int i = 0; i < digits; ++i) {
@@ -305,7 +297,7 @@ struct Parser {
       if (digit < 0) return false;
       unit = unit * 16 + static_cast<unsigned>(digit);
     }
-    out += static_cast<char16_t>(unit);
+    if (out != nullptr) *out += static_cast<char16_t>(unit);
     return true;
   }
 

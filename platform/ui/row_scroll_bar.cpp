@@ -1,7 +1,6 @@
 #include "platform/ui/row_scroll_bar.h"
 
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <climits>
 
 namespace platform::ui {
@@ -20,11 +19,14 @@ void RowScrollBar::paintEvent(QPaintEvent* event) {
   QScrollBar::paintEvent(event);
 }
 
+QRect RowScrollBar::Handle(const QStyleOptionSlider& option) const {
+  return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
 RowScrollBar::Look RowScrollBar::CurrentLook() const {
   QStyleOptionSlider option;
   initStyleOption(&option);
-  return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-          value() == minimum(), value() == maximum()};
+  return {Handle(option), value() == minimum(), value() == maximum()};
 }
 
 RowScrollBar::Setting RowScrollBar::CurrentSetting() const {
@@ -38,7 +40,7 @@ QRect RowScrollBar::ShortestHandle() const {
   option.maximum = INT_MAX;
   option.sliderPosition = 0;
   option.sliderValue = 0;
-  return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+  return Handle(option);
 }
 
 bool RowScrollBar::LooksAsPainted() const {

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QScrollBar>
 #include <QSize>
+#include <QStyleOptionSlider>
 
 namespace platform::ui {
 
@@ -34,6 +35,8 @@ class RowScrollBar : public QScrollBar {
     bool operator==(const Setting&) const = default;
   };
 
+  // Returns where the style draws the handle for `option`.
+  QRect Handle(const QStyleOptionSlider& option) const;
   Look CurrentLook() const;
   Setting CurrentSetting() const;
   // Returns the handle the style draws at the start of a range too long to
