@@ -5,14 +5,17 @@
 //   - reading the downloaded pages alone (cut, widen, parse, look up, narrow);
 //   - the run with list and application stand-ins (downloads and reading);
 //   - the run chosen on the real window (window_run_bench.cpp);
-// beside the same downloads made by libcurl over one kept-alive connection.
+// beside the same downloads made by libcurl over one kept-alive connection;
+// and the run with stand-ins and libcurl's downloads in turns, so that the
+// two are compared on the machine in one state.
 // The argument is the number of review pages.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/run/curl_downloads.h"
+#include "bench/run/paired_with_curl.h"
 #include "bench/run/run_item.h"
 #include "collector/reply/review_page.h"
 #include "collector/run/collection_run.h"
@@ -75,34 +78,38 @@ void BM_CollectBuyersOverHttp(benchmark::State& state) {
   run_bench::ReportPeakMemory(state);
 }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
-}
-
 void BM_CurlDownloadsOverOneConnection(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
   const std::vector<std::string> addresses = run_bench::AddressesOfTheRun(pages);
   for (auto _ : state) {
-    CURL* curl = curl_easy_init();
-    std::string body;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    for (const std::string& address : addresses) {
-      body.clear();
-      curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-      if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("curl failed");
-      benchmark::DoNotOptimize(body);
-    }
-    curl_easy_cleanup(curl);
+    if (!run_bench::CurlDownloads(addresses)) state.SkipWithError("curl failed");
     Marketplace(pages).ForgetRequests();
   }
   run_bench::ReportRun(state, pages);
+}
+
+// The run with stand-ins beside libcurl's downloads, in turns (see
+// PairWithCurl).
+void BM_CollectBuyersBesideCurl(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  tests::support::FakeMarketplace& marketplace = Marketplace(pages);
+  run_bench::PairWithCurl(
+      state, pages, [] {},
+      [&] {
+        FakeBuyerList list;
+        FakeApplication app;
+        platform::http::HttpClient client;
+        collector::window::HttpDownloader downloader(client);
+        collector::run::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
+                                      marketplace.Host());
+        return list.Count() == static_cast<std::size_t>(pages * kCommentsPerPage);
+      });
 }
 
 BENCHMARK(BM_ClientDownloadsOnly)->Apply(run_bench::BothRuns);
 BENCHMARK(BM_ReadPagesOnly)->Apply(run_bench::BothRuns);
 BENCHMARK(BM_CollectBuyersOverHttp)->Apply(run_bench::BothRuns);
 BENCHMARK(BM_CurlDownloadsOverOneConnection)->Apply(run_bench::BothRuns);
+BENCHMARK(BM_CollectBuyersBesideCurl)->Apply(run_bench::BothRuns)->UseManualTime();
 
 }  // namespace

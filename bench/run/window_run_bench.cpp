@@ -1,8 +1,9 @@
 // The same collection as the user makes it: "开始" on the real main window,
 // shown offscreen, with the buyer list, its repaints at every pending-message
-// step and the count box, against the same fake marketplace; and the window's
-// own share of the pages, without the marketplace, in a list that has been
-// long before and in the first run of a new window.
+// step and the count box, against the same fake marketplace, alone and paired
+// with libcurl's downloads; and the window's own share of the pages, without
+// the marketplace, in a list that has been long before and in the first run
+// of a new window.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "bench/qt/offscreen_application.h"
+#include "bench/run/paired_with_curl.h"
 #include "bench/run/run_item.h"
 #include "collector/window/tform1.h"
 #include "platform/codepage/codepage.h"
@@ -43,36 +45,72 @@ class BoxCloser : public QObject {
   }
 };
 
+// The main window as the user has it before choosing "开始": shown, the item's
+// address typed in, every message box closed as soon as it shows.
+class WindowOverMarketplace {
+ public:
+  explicit WindowOverMarketplace(int pages) : pages_(pages) {
+    application_.SetMainWindow(&form_);
+    form_.show();
+    form_.Edit1->setText(QString::fromStdString(marketplace_.ItemAddress(run_bench::kItemId)));
+    application_.ProcessMessages();
+  }
+
+  // Empties the list and lets the window settle, as in a program just started;
+  // the marketplace forgets the requests it has logged.
+  void StartEmpty() {
+    form_.ListView1->Items().Clear();
+    application_.ProcessMessages();
+    marketplace_.ForgetRequests();
+  }
+
+  // Chooses "开始"; returns whether every row came.
+  bool Collect() {
+    form_.N1->trigger();
+    return form_.ListView1->Items().Count() ==
+           static_cast<std::size_t>(pages_ * run_bench::kCommentsPerPage);
+  }
+
+ private:
+  // Made before the window: the application and the code page it needs.
+  static tests::support::FakeMarketplace& Prepared(int pages) {
+    bench_qt::OffscreenApplication();
+    platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
+    return run_bench::Marketplace(pages);
+  }
+
+  int pages_;
+  tests::support::FakeMarketplace& marketplace_ = Prepared(pages_);
+  platform::ui::Application application_{"Vormelis V2.0"};
+  collector::window::TForm1 form_{application_, marketplace_.Host()};
+  BoxCloser closer_;
+};
+
 void BM_CollectBuyersThroughTheWindow(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
-  bench_qt::OffscreenApplication();
-  platform::codepage::SetCodePage(platform::codepage::kDefaultCodePage);
-  tests::support::FakeMarketplace& marketplace = run_bench::Marketplace(pages);
-  platform::ui::Application application("Vormelis V2.0");
-  collector::window::TForm1 form(application, marketplace.Host());
-  application.SetMainWindow(&form);
-  form.show();
-  form.Edit1->setText(QString::fromStdString(marketplace.ItemAddress(run_bench::kItemId)));
-  application.ProcessMessages();
-  BoxCloser closer;
+  WindowOverMarketplace window(pages);
   for (auto _ : state) {
-    // Each run starts on an empty list, as in a program just started: the
-    // previous iteration's rows are removed outside the timing.
+    // Each run starts on an empty list: the previous iteration's rows are
+    // removed outside the timing.
     state.PauseTiming();
-    form.ListView1->Items().Clear();
-    application.ProcessMessages();
+    window.StartEmpty();
     state.ResumeTiming();
-    form.N1->trigger();
-    if (form.ListView1->Items().Count() !=
-        static_cast<std::size_t>(pages * run_bench::kCommentsPerPage)) {
-      state.SkipWithError("the run collected the wrong number of rows");
-    }
-    marketplace.ForgetRequests();
+    if (!window.Collect()) state.SkipWithError("the run collected the wrong number of rows");
   }
   run_bench::ReportRun(state, pages);
   run_bench::ReportPeakMemory(state);
 }
 BENCHMARK(BM_CollectBuyersThroughTheWindow)->Apply(run_bench::BothRuns);
+
+// The run on the window beside libcurl's downloads, in turns (see
+// PairWithCurl).
+void BM_WindowRunBesideCurl(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  WindowOverMarketplace window(pages);
+  run_bench::PairWithCurl(
+      state, pages, [&window] { window.StartEmpty(); }, [&window] { return window.Collect(); });
+}
+BENCHMARK(BM_WindowRunBesideCurl)->Apply(run_bench::BothRuns)->UseManualTime();
 
 // Appends one page of rows to the list, as the run does after reading it.
 void AppendPage(platform::ports::BuyerList& list, std::int64_t& user) {
