@@ -59,17 +59,23 @@ void BM_ReadPagesOnly(benchmark::State& state) {
   run_bench::ReportRun(state, pages);
 }
 
+// Collects the item with list and application stand-ins over a new client;
+// returns whether every row came.
+bool CollectWithStandIns(tests::support::FakeMarketplace& marketplace, int pages) {
+  FakeBuyerList list;
+  FakeApplication app;
+  platform::http::HttpClient client;
+  collector::window::HttpDownloader downloader(client);
+  collector::run::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
+                                marketplace.Host());
+  return list.Count() == static_cast<std::size_t>(pages * kCommentsPerPage);
+}
+
 void BM_CollectBuyersOverHttp(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
   tests::support::FakeMarketplace& marketplace = Marketplace(pages);
   for (auto _ : state) {
-    FakeBuyerList list;
-    FakeApplication app;
-    platform::http::HttpClient client;
-    collector::window::HttpDownloader downloader(client);
-    collector::run::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
-                                  marketplace.Host());
-    if (list.Count() != static_cast<std::size_t>(pages * kCommentsPerPage)) {
+    if (!CollectWithStandIns(marketplace, pages)) {
       state.SkipWithError("the run collected the wrong number of rows");
     }
     marketplace.ForgetRequests();
@@ -95,15 +101,7 @@ void BM_CollectBuyersBesideCurl(benchmark::State& state) {
   tests::support::FakeMarketplace& marketplace = Marketplace(pages);
   run_bench::PairWithCurl(
       state, pages, [] {},
-      [&] {
-        FakeBuyerList list;
-        FakeApplication app;
-        platform::http::HttpClient client;
-        collector::window::HttpDownloader downloader(client);
-        collector::run::CollectBuyers(marketplace.ItemAddress(kItemId), list, app, downloader,
-                                      marketplace.Host());
-        return list.Count() == static_cast<std::size_t>(pages * kCommentsPerPage);
-      });
+      [&marketplace, pages] { return CollectWithStandIns(marketplace, pages); });
 }
 
 BENCHMARK(BM_ClientDownloadsOnly)->Apply(run_bench::BothRuns);
