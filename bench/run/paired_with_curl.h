@@ -10,7 +10,7 @@ namespace run_bench {
 // downloads of the same addresses, back to back in each iteration and taking
 // turns at going first, so that both meet the machine in the same state: on a
 // shared machine, separate benchmarks can fall into different spells of load.
-// `prepare` runs untimed before each pair; `collect` makes the collection and
+// `prepare` runs untimed before each collection; `collect` makes it and
 // returns whether every row came. The iteration's time is the collection's;
 // the counters give libcurl's time ("curl_ms"), the ratio of the two over the
 // repetition ("ratio"), and the processor time of each on the calling thread
